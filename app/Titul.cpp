@@ -1,0 +1,113 @@
+#include "app/Titul.h"
+
+#include "app/about.h"
+#include "match/Game.h"
+#include "match/ngam.h"
+#include "match/schet.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "platform/windowstyle.h"
+#include "settings/layout.h"
+#include "settings/optio.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int top, int width,
+                        void (TForm1::*handler)()) {
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(left, top, width, 25);
+    QObject::connect(b, &QPushButton::clicked, static_cast<TForm1 *>(parent), handler);
+    return b;
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    setWindowTitle(QStringLiteral("Zintra"));
+    platform::styleAsToolWindow(this, 489, 377);
+    platform::centreOnScreen(this);
+    setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 489, 377);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/title.jpg"))));
+
+    BitBtn2 = makeButton(this, QStringLiteral("Новая игра"), 176, 120, 153, &TForm1::BitBtn2Click);
+    BitBtn4 = makeButton(this, QStringLiteral("Опции"), 192, 160, 121, &TForm1::BitBtn4Click);
+    BitBtn1 = makeButton(this, QStringLiteral("Продолжить"), 184, 200, 137, &TForm1::BitBtn1Click);
+    BitBtn3 = makeButton(this, QStringLiteral("Выход"), 208, 248, 81, &TForm1::BitBtn3Click);
+    BitBtn5 = makeButton(this, QStringLiteral("Создатели"), 408, 344, 75, &TForm1::BitBtn5Click);
+    BitBtn1->setEnabled(false);
+    setTabOrder(BitBtn2, BitBtn4);
+    setTabOrder(BitBtn4, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn5);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+// Closing the title window, and only that, ends the program; nothing is saved.
+void TForm1::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TForm1::FormShow() {
+    platform::guarded(this, __func__, [this] {
+        platform::Randomize();
+        Memo1.Clear();
+        Memo1.LoadFromFile(settings::kFileName);
+    });
+}
+
+void TForm1::BitBtn1Click() {
+    platform::guarded(this, __func__, [this] {
+        Form2->Timer1.setInterval(1);
+        Form5->show();
+        Form2->show();
+        hide();
+    });
+}
+
+void TForm1::BitBtn2Click() {
+    platform::guarded(this, __func__, [this] {
+        Form4->show();
+        hide();
+    });
+}
+
+void TForm1::BitBtn3Click() {
+    platform::guarded(this, __func__, [this] {
+        if (platform::askOkCancel(QStringLiteral("Вы уверены, что хотите выйти?"), QStringLiteral("Выход")))
+            close();
+    });
+}
+
+void TForm1::BitBtn4Click() {
+    platform::guarded(this, __func__, [this] {
+        hide();
+        Form3->show();
+    });
+}
+
+void TForm1::BitBtn5Click() {
+    platform::guarded(this, __func__, [] { Form61->exec(); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The credits window, shown modally from the title menu.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class DecoratedLabel;
+class LinkLabel;
+}  // namespace platform
+
+class TForm61 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm61();
+    ~TForm61() override;
+
+    platform::DecoratedLabel *acLabel1, *acLabel2, *acLabel3, *acLabel4, *acLabel5, *acLabel6;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
+    QPushButton *BitBtn1;
+    platform::LinkLabel *acURLLabel1;
+    platform::DecoratedLabel *acLabel7;
+    QLabel *Label7;
+
+    void BitBtn1Click();
+};
+
+extern TForm61 *Form61;

@@ -1,0 +1,204 @@
+#include "match/Game.h"
+
+#include "app/Titul.h"
+#include "match/schet.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "platform/integers.h"
+#include "platform/keychar.h"
+#include "platform/shapes.h"
+#include "settings/keylines.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+void setUpPicture(CourtPicture &pic, const char *resource, bool visible) {
+    pic.Left = 0;
+    pic.Top = 0;
+    pic.Width = 529;
+    pic.Height = 625;
+    pic.Visible = visible;
+    pic.pixmap = QPixmap::fromImage(platform::loadImage(QString::fromLatin1(resource)));
+}
+
+void setUpFigure(FigurePicture &fig, const char *resource, int left, int top, bool visible) {
+    fig.Left = left;
+    fig.Top = top;
+    fig.Width = 65;
+    fig.Height = 17;
+    fig.Visible = visible;
+    fig.Picture.LoadFromFile(QString::fromLatin1(resource));
+}
+
+void setUpLabel(TextLabel &label, int left, int top, const QString &caption, const QFont &font,
+                const QColor &color, bool visible = true) {
+    label.Left = left;
+    label.Top = top;
+    label.Caption = caption;
+    label.Font = font;
+    label.Color = color;
+    label.Visible = visible;
+}
+
+void paintLabel(QPainter &p, const TextLabel &label) {
+    if (!label.Visible || label.Caption.isEmpty()) return;
+    p.setFont(label.Font);
+    p.setPen(label.Color);
+    p.drawText(label.Left, label.Top + QFontMetrics(label.Font).ascent(), label.Caption);
+}
+
+void paintFigure(QPainter &p, const FigurePicture &fig) {
+    if (fig.Visible) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
+}
+
+}  // namespace
+
+TForm2::TForm2() : Timer1([this] { Timer1Timer(); }, 1) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Form2"));
+    setFixedSize(529, 622);
+    move(272, 85);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+
+    setUpPicture(Image2, ":/court_sand.jpg", true);
+    setUpPicture(Image1, ":/court_grass.jpg", false);
+    ball = Item{257, 568, 11, 11, true};
+    const QFont nameFont = platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
+    setUpLabel(ln2, 16, 16, QStringLiteral("Игрок 2"), nameFont, Qt::white);
+    setUpLabel(ln1, 16, 592, QStringLiteral("Игрок 1"), nameFont, Qt::white);
+    setUpLabel(Label1, 96, 256, QString(), platform::windowsFont(QStringLiteral("Times New Roman"), 48),
+               palette().color(QPalette::WindowText));
+    setUpLabel(Label2, 488, 600, QStringLiteral("1"), font(), Qt::black, false);
+    setUpFigure(p1, ":/figures/p1.bmp", 230, 584, true);
+    setUpFigure(pp1, ":/figures/pp1.bmp", 160, 584, false);
+    setUpFigure(pp2, ":/figures/pp2.bmp", 168, 24, true);
+    setUpFigure(p2, ":/figures/p2.bmp", 230, 24, false);
+    setUpLabel(anm, 16, 0, QStringLiteral("0"), font(), Qt::black, false);
+    looks_ = currentLooks();
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) Form2 = nullptr;
+}
+
+std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
+    const auto picture = [](const FigurePicture &f) {
+        return Look{f.rect(), f.Visible, f.Picture.generation()};
+    };
+    const auto label = [](const TextLabel &l) {
+        return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), 0};
+    };
+    return {Look{Image2.rect(), Image2.Visible, 0},
+            Look{Image1.rect(), Image1.Visible, 0},
+            Look{ball.rect(), ball.Visible, 0},
+            label(ln2),
+            label(ln1),
+            label(Label1),
+            picture(p1),
+            picture(pp1),
+            picture(pp2),
+            picture(p2)};
+}
+
+void TForm2::syncView() {
+    const auto now = currentLooks();
+    for (int i = 0; i < kLooks; ++i) {
+        const Look &was = looks_[std::size_t(i)];
+        const Look &is = now[std::size_t(i)];
+        if (was.rect == is.rect && was.visible == is.visible && was.picture == is.picture) continue;
+        if (was.visible) update(was.rect);
+        if (is.visible) update(is.rect);
+    }
+    looks_ = now;
+}
+
+void TForm2::paintEvent(QPaintEvent *event) {
+    QPainter p(this);
+    const QRect area = event->rect();
+    // The grass court lies over the sand court; the silver ground shows only if neither is visible.
+    if (Image1.Visible)
+        p.drawPixmap(area, Image1.pixmap, area);
+    else if (Image2.Visible)
+        p.drawPixmap(area, Image2.pixmap, area);
+    else
+        p.fillRect(area, palette().color(QPalette::Window));
+    if (ball.Visible && ball.rect().intersects(area))
+        platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
+    paintLabel(p, ln2);
+    paintLabel(p, ln1);
+    paintLabel(p, Label1);
+    paintFigure(p, p1);
+    paintFigure(p, pp1);
+    paintFigure(p, pp2);
+    paintFigure(p, p2);
+}
+
+void TForm2::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+    FormShow();
+}
+
+void TForm2::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event) {
+    if (const auto c = platform::keyChar(*event)) {
+        AnsiChar key = *c;
+        FormKeyPress(key);
+    }
+}
+
+// Tab is a key of the game here, not a move of the focus.
+bool TForm2::focusNextPrevChild(bool) {
+    return false;
+}
+
+void TForm2::FormShow() {
+    platform::guarded(this, __func__, [this] {
+        const settings::KeyBindings keys = settings::readKeyLines(settings::kFileName);
+        keyUp1 = keys[0];
+        keyDown1 = keys[1];
+        keyLeft1 = keys[2];
+        keyRight1 = keys[3];
+        keyStop1 = keys[4];
+        keyHit1 = keys[5];
+        keyMirror1 = keys[6];
+        keySpinLeft1 = keys[7];
+        keySpinRight1 = keys[8];
+        keyUp2 = keys[9];
+        keyDown2 = keys[10];
+        keyLeft2 = keys[11];
+        keyRight2 = keys[12];
+        keyStop2 = keys[13];
+        keyHit2 = keys[14];
+        keyMirror2 = keys[15];
+        keySpinLeft2 = keys[16];
+        keySpinRight2 = keys[17];
+        gameNo = platform::StrToInt(Label2.Caption);
+    });
+    syncView();
+}
+
+void TForm2::FormClose() {
+    platform::guarded(this, __func__, [] {
+        Form5->close();
+        Form1->show();
+    });
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The court window: the match's surface and all of its state.
+
+#include "match/items.h"
+#include "platform/cp1251.h"
+#include "platform/hidden.h"
+#include "platform/timer.h"
+#include "platform/waveplayer.h"
+
+#include <QWidget>
+
+#include <array>
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+  public:
+    TForm2();
+    ~TForm2() override;
+
+    // Components, in stacking order: a later one is drawn over an earlier one.
+    CourtPicture Image2;  // sand court
+    CourtPicture Image1;  // grass court
+    Item ball;
+    TextLabel ln2;
+    TextLabel ln1;
+    TextLabel Label1;                // the change-of-service message
+    TextLabel Label2;                // the game number, hidden
+    FigurePicture p1;                // player 1, racket to the right
+    FigurePicture pp1;               // player 1, racket to the left
+    FigurePicture pp2;               // player 2, racket to the left
+    FigurePicture p2;                // player 2, racket to the right
+    TextLabel anm;                   // the animation delay in ticks, hidden
+    platform::HiddenCheckBox sound;  // sound effects on, hidden
+    platform::Timer Timer1;
+    platform::WavPlayer wp1;  // miss sounds
+    platform::WavPlayer wp2;  // hit sounds
+
+    // Match state.
+    int games1 = 0;
+    int games2 = 0;
+    int points1 = 0;
+    int points2 = 0;
+    int pointsPlayed = 0;
+    int server = 0;  // 0: player 1 serves, 1: player 2
+    int gameNo = 0;
+
+    // Movement and swing state.
+    int ballDX = 0;
+    int ballDY = 0;  // negative: up, towards player 2
+    int p1DX = 0;
+    int p2DX = 0;
+    int spin = 0;
+    int soundNo = 0;
+    int swing1 = 0;
+    int swing2 = 0;
+    int animTick = 0;
+
+    // Key bindings: one 8-bit character each.
+    using AnsiChar = platform::AnsiChar;
+    AnsiChar keyUp1 = 0, keyDown1 = 0, keyLeft1 = 0, keyRight1 = 0, keyStop1 = 0, keyHit1 = 0, keyMirror1 = 0,
+             keySpinLeft1 = 0, keySpinRight1 = 0;
+    AnsiChar keyUp2 = 0, keyDown2 = 0, keyLeft2 = 0, keyRight2 = 0, keyStop2 = 0, keyHit2 = 0, keyMirror2 = 0,
+             keySpinLeft2 = 0, keySpinRight2 = 0;
+
+    // Handlers.
+    void FormShow();
+    void FormClose();
+    void FormKeyPress(AnsiChar &Key);
+    void Timer1Timer();
+
+    // Operations of the match.
+    void scorePoint(int player);
+    void botStep();
+    void StartSwing(int player);
+    void AdvanceSwings();
+    void PlayMissSound();
+    void PlayHitSound();
+
+    // Asks to repaint what changed since the last call: the old and the new place of whatever moved,
+    // turned, changed its picture or its caption. Handlers that change the court call it at their end.
+    void syncView();
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    // What a component looked like when the court was last asked to repaint.
+    struct Look {
+        QRect rect;
+        bool visible = false;
+        int picture = 0;
+    };
+    static constexpr int kLooks = 10;
+    std::array<Look, kLooks> looks_{};
+    std::array<Look, kLooks> currentLooks() const;
+};
+
+extern TForm2 *Form2;

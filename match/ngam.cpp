@@ -1,0 +1,159 @@
+#include "match/ngam.h"
+
+#include "app/Titul.h"
+#include "match/Game.h"
+#include "match/schet.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "platform/integers.h"
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "platform/windowstyle.h"
+#include "settings/layout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+TForm4 *Form4 = nullptr;
+
+namespace {
+
+const QColor kGrassColour(0, 128, 0);
+const QColor kSandColour(200, 175, 4);
+
+QString settingsLine(int line) {
+    return Form1->Memo1[settings::index(line)];
+}
+
+void setBackground(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+TForm4::TForm4() {
+    setWindowTitle(QStringLiteral("Выбор соперника"));
+    platform::styleAsToolWindow(this, 219, 109);
+    platform::centreOnScreen(this);
+    setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+    setAutoFillBackground(true);
+    setBackground(this, kSandColour);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(128, 8, 89, 57);
+    Image1->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/ngam.png"))));
+    const QFont choiceFont = platform::windowsFont(QStringLiteral("MS Sans Serif"), 16);
+    RadioButton1 = new QRadioButton(QStringLiteral("Два игрока"), this);
+    RadioButton1->setGeometry(0, 16, 129, 17);
+    RadioButton1->setFont(choiceFont);
+    RadioButton2 = new QRadioButton(QStringLiteral("Игра с ботом"), this);
+    RadioButton2->setGeometry(0, 48, 121, 17);
+    RadioButton2->setFont(choiceFont);
+    RadioButton2->setChecked(true);
+    BitBtn1 = new QPushButton(QStringLiteral("Играть"), this);
+    BitBtn1->setGeometry(24, 80, 75, 25);
+    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
+    BitBtn2->setGeometry(136, 80, 75, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
+}
+
+TForm4::~TForm4() {
+    if (Form4 == this) Form4 = nullptr;
+}
+
+void TForm4::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TForm4::closeEvent(QCloseEvent *event) {
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void TForm4::FormShow() {
+    platform::guarded(this, __func__, [this] {
+        const QString court = settingsLine(settings::kCourt);
+        if (court == settings::kGrass) setBackground(this, kGrassColour);
+        if (court == settings::kSand) setBackground(this, kSandColour);
+    });
+}
+
+void TForm4::BitBtn1Click() {
+    platform::guarded(this, __func__, [this] {
+        Form1->BitBtn1->setEnabled(true);
+        Form1->CheckBox1.Checked = RadioButton2->isChecked();
+        Form5->show();
+        Form2->show();
+        for (QLabel *cell :
+             {Form5->Label3, Form5->Label4, Form5->Label5, Form5->Label6, Form5->Label7, Form5->Label8})
+            cell->setText(QStringLiteral("0"));
+        const int r = platform::Random(100);
+        Form2->ball.Left = 257;
+        Form2->Label2.Caption = QStringLiteral("1");
+        if (r < 50) {
+            Form5->RadioButton1->setChecked(true);
+            Form2->server = 0;
+            Form2->ball.Top = 568;
+        } else {
+            Form5->RadioButton2->setChecked(true);
+            Form2->server = 1;
+            Form2->ball.Top = 40;
+        }
+        Form2->p1.Left = 230;
+        Form2->p1.Top = 584;
+        Form2->p2.Left = 230;
+        Form2->p2.Top = 24;
+        Form2->ballDX = 0;
+        Form2->ballDY = 0;
+        Form2->p1DX = 0;
+        Form2->p2DX = 0;
+        Form2->spin = 0;
+        // Names are shown as they are written, whole.
+        const QString name1 = settingsLine(settings::kPlayer1Name);
+        const QString name2 =
+            settingsLine(Form1->CheckBox1.Checked ? settings::kBotName : settings::kPlayer2Name);
+        Form5->Label1->setText(name1);
+        Form2->ln1.Caption = name1;
+        Form5->Label2->setText(name2);
+        Form2->ln2.Caption = name2;
+        const QString court = settingsLine(settings::kCourt);
+        if (court == settings::kGrass) {
+            Form2->Image1.Visible = true;
+            Form2->Image2.Visible = false;
+        }
+        if (court == settings::kSand) {
+            Form2->Image2.Visible = true;
+            Form2->Image1.Visible = false;
+        }
+        const QString sound = settingsLine(settings::kSound);
+        if (sound == settings::kSoundOn) Form2->sound.Checked = true;
+        if (sound == settings::kSoundOff) Form2->sound.Checked = false;
+        // A delay that is no decimal integer would fail every tick; like the other unknown values it
+        // leaves the setting as it was.
+        const QString delay = settingsLine(settings::kDelay);
+        if (platform::parseInt(delay)) Form2->anm.Caption = delay;
+        Form2->points1 = 0;
+        Form2->points2 = 0;
+        Form2->pointsPlayed = 0;
+        Form2->games1 = 0;
+        Form2->games2 = 0;
+        Form2->gameNo = 1;
+        Form2->Timer1.setInterval(2000);
+        hide();
+    });
+    Form2->syncView();
+}
+
+void TForm4::BitBtn2Click() {
+    platform::guarded(this, __func__, [this] { close(); });
+}
+
+void TForm4::FormClose() {
+    platform::guarded(this, __func__, [] { Form1->show(); });
+}

@@ -1,0 +1,49 @@
+#include "platform/linelist.h"
+
+#include "platform/cp1251.h"
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace platform {
+
+QStringList LineList::splitLines(const QString &text) {
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        out.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) out.append(text.mid(start));
+    return out;
+}
+
+void LineList::LoadFromFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(path));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) fail(QStringLiteral("Cannot open file %1").arg(path));
+    lines_ = splitLines(fromCp1251(bytes));
+}
+
+void LineList::SaveToFile(const QString &path) const {
+    QByteArray bytes;
+    for (const QString &line : lines_) {
+        bytes += toCp1251(line);
+        bytes += "\r\n";
+    }
+    QSaveFile f(path);
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (!ok) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        fail(QStringLiteral("Cannot create file %1. %2").arg(path, reason));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// A list of text lines loaded from and saved to a whole file in code page 1251.
+class LineList {
+  public:
+    void Clear() { lines_.clear(); }
+    void Add(const QString &line) { lines_.append(line); }
+    int Count() const { return int(lines_.size()); }
+    // Reading past the end gives empty text, never an error.
+    QString operator[](int index) const {
+        return index >= 0 && index < lines_.size() ? lines_[index] : QString();
+    }
+    const QStringList &lines() const { return lines_; }
+
+    // Replaces the lines with the file's; CR LF, a lone CR and a lone LF each end a line.
+    // Fails with "Cannot open file <path>" when the file cannot be read; the list is then left as it was.
+    void LoadFromFile(const QString &path);
+    // Writes every line followed by CR LF. The file is replaced atomically: on failure the old file stays
+    // whole, and the failure is raised as "Cannot create file <path>".
+    void SaveToFile(const QString &path) const;
+
+    static QStringList splitLines(const QString &text);
+
+  private:
+    QStringList lines_;
+};
+
+}  // namespace platform

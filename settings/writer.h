@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace settings {
+
+// Writes the values as the settings file, each followed by CR LF, in code page 1251, replacing the file
+// atomically: when the write fails the old file stays as it was, and the failure is raised.
+void writeSettings(const QString &path, const QStringList &values);
+
+}  // namespace settings

@@ -1,0 +1,83 @@
+#include "tests/fixture.h"
+
+#include "app/windows.h"
+#include "platform/cp1251.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The build's working directory, where the tests are started.
+QString buildDir() {
+    static const QString dir = QDir::currentPath();
+    return dir;
+}
+
+void copyTree(const QString &from, const QString &to) {
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QString &name : src.entryList(QDir::Files))
+        QFile::copy(src.filePath(name), QDir(to).filePath(name));
+}
+
+}  // namespace
+
+WorkDir::WorkDir() : previous_(buildDir()) {
+    const QDir build(previous_);
+    copyTree(build.filePath(QStringLiteral("image")), dir_.filePath(QStringLiteral("image")));
+    copyTree(build.filePath(QStringLiteral("sound")), dir_.filePath(QStringLiteral("sound")));
+    QFile::copy(build.filePath(QStringLiteral("standart.ini")),
+                dir_.filePath(QStringLiteral("standart.ini")));
+    QFile::copy(QDir(QStringLiteral(ZINTRA_SOURCE_DIR)).filePath(QStringLiteral("data/zintra.ini")),
+                dir_.filePath(QStringLiteral("zintra.ini")));
+    QDir::setCurrent(dir_.path());
+}
+
+WorkDir::~WorkDir() {
+    QDir::setCurrent(previous_);
+}
+
+void WorkDir::writeSettings(const QStringList &lines, const QString &name) const {
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    for (const QString &line : lines) f.write(platform::toCp1251(line) + "\r\n");
+}
+
+QByteArray WorkDir::read(const QString &name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+BoxRecorder::BoxRecorder() {
+    platform::setBoxHook([this](const platform::Box &box) {
+        boxes.append(box);
+        return answer;
+    });
+}
+
+BoxRecorder::~BoxRecorder() {
+    platform::setBoxHook({});
+}
+
+QStringList BoxRecorder::texts() const {
+    QStringList out;
+    for (const auto &b : boxes) out << b.text;
+    return out;
+}
+
+QStringList defaultSettings() {
+    QFile f(QDir(QStringLiteral(ZINTRA_SOURCE_DIR)).filePath(QStringLiteral("data/zintra.ini")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = platform::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+Game::Game() {
+    createWindows();
+}
+
+Game::~Game() {
+    destroyWindows();
+}

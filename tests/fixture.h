@@ -1,0 +1,51 @@
+#pragma once
+
+// What the game's tests share: a private working directory, fresh windows, and a record of the boxes.
+
+#include "platform/messages.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A working directory of its own, filled like the build's: image/, sound/, standart.ini and zintra.ini.
+// The process works in it while the object lives.
+class WorkDir {
+  public:
+    WorkDir();
+    ~WorkDir();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    // Writes the settings file from lines, each ended by CR LF, in code page 1251.
+    void writeSettings(const QStringList &lines, const QString &name = QStringLiteral("zintra.ini")) const;
+    QByteArray read(const QString &name) const;
+
+  private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Sees every message box instead of showing it, and answers questions with `answer`.
+class BoxRecorder {
+  public:
+    BoxRecorder();
+    ~BoxRecorder();
+    QList<platform::Box> boxes;
+    bool answer = true;
+    QStringList texts() const;
+    void clear() { boxes.clear(); }
+};
+
+// The settings lines the tests start from: the shipped defaults.
+QStringList defaultSettings();
+
+// A fresh game: its own working directory, new windows (so every state starts anew), recorded boxes.
+class Game {
+  public:
+    Game();
+    ~Game();
+    WorkDir dir;
+    BoxRecorder boxes;
+};
