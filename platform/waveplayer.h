@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
+// the one still playing, whichever player started it.
+class WavPlayer {
+  public:
+    WavPlayer();  // holds no sound at first
+    ~WavPlayer();
+    WavPlayer(const WavPlayer &) = delete;
+    WavPlayer &operator=(const WavPlayer &) = delete;
+
+    // Reads the whole file and decodes it. Only a good wave file replaces the held sound; on any failure the
+    // user sees the "File Storage" box and the player keeps what it held.
+    void loadFromFile(const QString &path);
+
+    // Starts the held sound once and returns at once; it goes on in the background. Nothing sounds when no
+    // sound is held.
+    void play();
+
+    bool hasSound() const;
+
+  private:
+    Mix_Chunk *chunk_ = nullptr;
+    bool held_ = false;  // also true without a chunk where no audio at all could be started
+};
+
+}  // namespace platform

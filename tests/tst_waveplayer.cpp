@@ -1,0 +1,263 @@
+// The wave player: what it holds after good and bad files, what it puts on the one channel, and that opening
+// the sound output leaves the process's signals and a machine without sound alone.
+
+#include "platform/messages.h"
+#include "platform/waveplayer.h"
+#include "wavdata.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The test program runs itself with one of these to play a part that needs a process of its own.
+constexpr const char *kHoldSound = "--hold-sound";  // plays, then waits in the event loop to be ended
+constexpr const char *kReport = "--report";         // loads and plays, then prints what happened
+
+// Every box shown while it lives, answered at once.
+struct Boxes {
+    QList<platform::Box> seen;
+    Boxes() {
+        platform::setBoxHook([this](const platform::Box &b) {
+            seen.append(b);
+            return true;
+        });
+    }
+    ~Boxes() { platform::setBoxHook({}); }
+};
+
+// The left channel of the sound on the output's one channel, if something is playing there.
+std::vector<std::int16_t> playingNow() {
+    if (!Mix_Playing(0)) return {};
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate != 44100 || format != AUDIO_S16SYS) return {};
+    const Mix_Chunk *chunk = Mix_GetChunk(0);
+    const auto *frames = reinterpret_cast<const std::int16_t *>(chunk->abuf);
+    std::vector<std::int16_t> left(chunk->alen / (2 * channels));
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[i * channels];
+    return left;
+}
+
+// Equal up to the rounding of the output's channel conversion.
+bool sameSound(const std::vector<std::int16_t> &a, const std::vector<std::int16_t> &b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 2) return false;
+    return true;
+}
+
+QString soundFile(const char *name) {
+    return QDir::current().filePath(QStringLiteral("sound/") + name);
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray be32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+    return b;
+}
+
+// A short, valid AIFF file: a format the mixer would decode, but not a wave file.
+QByteArray aiff() {
+    const int frames = 64;
+    QByteArray comm = QByteArray::fromHex("0001") + be32(frames) + QByteArray::fromHex("0010") +
+                      QByteArray::fromHex("400EAC44000000000000");  // 44100 as an 80-bit float
+    QByteArray ssnd = be32(0) + be32(0);
+    for (int i = 0; i < frames; ++i) ssnd += QByteArray::fromHex(i % 2 ? "1000" : "F000");
+    const QByteArray body =
+        "AIFF" + ("COMM" + be32(comm.size()) + comm) + ("SSND" + be32(ssnd.size()) + ssnd);
+    return "FORM" + be32(body.size()) + body;
+}
+
+int holdSound(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    platform::setBoxHook([](const platform::Box &) { return true; });
+    platform::WavPlayer wp;
+    wp.loadFromFile(soundFile("beat5.wav"));
+    wp.play();
+    std::printf("playing\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+int report(int argc, char **argv) {
+    int boxes = 0;
+    {
+        QCoreApplication app(argc, argv);
+        platform::setBoxHook([&boxes](const platform::Box &) {
+            ++boxes;
+            return true;
+        });
+        platform::WavPlayer wp;
+        wp.loadFromFile(soundFile("pl2.wav"));
+        wp.play();
+        std::printf("boxes=%d held=%d playing=%d\n", boxes, int(wp.hasSound()), Mix_Playing(0));
+        platform::setBoxHook({});
+    }
+    return 0;
+}
+
+}  // namespace
+
+class TstWavePlayer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyShippedSoundLoadsAndReplacesTheLast();
+    void failedLoadKeepsHeldSound_data();
+    void failedLoadKeepsHeldSound();
+    void failedLoadOnEmptyPlayerStaysSilent();
+    void processEndsOnSignal_data();
+    void processEndsOnSignal();
+    void noSoundDeviceGoesOnSilently();
+};
+
+void TstWavePlayer::everyShippedSoundLoadsAndReplacesTheLast() {
+    Boxes boxes;
+    platform::WavPlayer wp;
+    QVERIFY(!wp.hasSound());
+    for (const char *name : {"beat2.wav", "beat3.wav", "beat4.wav", "beat5.wav", "beat6.wav", "pl2.wav",
+                             "pl3.wav", "pl4.wav", "pl5.wav"}) {
+        const std::vector<std::int16_t> expected = readMono16(soundFile(name));
+        QVERIFY2(!expected.empty(), name);
+        wp.loadFromFile(soundFile(name));
+        QVERIFY2(wp.hasSound(), name);
+        wp.play();
+        QVERIFY2(sameSound(playingNow(), expected), name);
+    }
+    QCOMPARE(boxes.seen.size(), 0);
+}
+
+void TstWavePlayer::failedLoadKeepsHeldSound_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");  // the file is not made when empty and the name has no ".wav"
+    const QByteArray wave = fileBytes(soundFile("pl3.wav"));
+    QByteArray mp3Coded = wave;
+    mp3Coded[20] = 0x55;  // the format block names MPEG layer 3, which a wave reader does not decode
+    QByteArray riffAvi = wave;
+    riffAvi.replace(8, 4, "AVI ");
+
+    QTest::newRow("missing") << "absent" << QByteArray();
+    QTest::newRow("directory") << "folder" << QByteArray();
+    QTest::newRow("empty") << "empty.wav" << QByteArray("");
+    QTest::newRow("text") << "text.wav" << QByteArray("[sound]\r\non\r\n");
+    QTest::newRow("header only") << "header.wav" << wave.left(12);
+    QTest::newRow("cut in format block") << "cut.wav" << wave.left(30);
+    QTest::newRow("no data block") << "nodata.wav" << wave.left(36);
+    QTest::newRow("unknown coding") << "mp3.wav" << mp3Coded;
+    QTest::newRow("riff but not wave") << "avi.wav" << riffAvi;
+    QTest::newRow("aiff, not wave") << "aiff.wav" << aiff();
+}
+
+void TstWavePlayer::failedLoadKeepsHeldSound() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (name == "folder") QVERIFY(QDir(dir.path()).mkdir(name));
+    if (name.endsWith(".wav")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    Boxes boxes;
+    platform::WavPlayer wp;
+    wp.loadFromFile(soundFile("pl2.wav"));
+    QVERIFY(boxes.seen.isEmpty());
+
+    wp.loadFromFile(path);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].caption, QStringLiteral("File Storage"));
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("This file can not be uploaded."));
+    QVERIFY(boxes.seen[0].kind == platform::BoxKind::Warning);
+    QVERIFY(wp.hasSound());
+    wp.play();
+    QVERIFY(sameSound(playingNow(), readMono16(soundFile("pl2.wav"))));
+}
+
+void TstWavePlayer::failedLoadOnEmptyPlayerStaysSilent() {
+    Boxes boxes;
+    platform::WavPlayer other;
+    other.loadFromFile(soundFile("beat2.wav"));
+    other.play();
+    Mix_HaltChannel(0);
+
+    platform::WavPlayer wp;
+    wp.play();
+    QVERIFY(!Mix_Playing(0));
+    wp.loadFromFile(QDir::current().filePath("sound/pl1.wav"));
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(!wp.hasSound());
+    wp.play();
+    QVERIFY(!Mix_Playing(0));
+}
+
+void TstWavePlayer::processEndsOnSignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TstWavePlayer::processEndsOnSignal() {
+    QFETCH(int, signal);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kHoldSound});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("playing\n") && child.waitForReadyRead(20000)) out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("playing\n"), child.readAllStandardError().constData());
+
+    ::kill(pid_t(child.processId()), signal);
+    const bool ended = child.waitForFinished(20000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, "the process went on after the signal");
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.exitCode(), signal);
+}
+
+void TstWavePlayer::noSoundDeviceGoesOnSilently() {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SDL_AUDIODRIVER", "no-such-driver");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {kReport});
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    // The player works as always, on the silent output, and no box tells the user.
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("boxes=0 held=1 playing=1\n"));
+    const QByteArray err = child.readAllStandardError();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("without sound"), err.constData());
+}
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], kHoldSound) == 0) return holdSound(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], kReport) == 0) return report(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstWavePlayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_waveplayer.moc"
