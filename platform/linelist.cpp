@@ -38,7 +38,10 @@ void LineList::SaveToFile(const QString &path) const {
         bytes += "\r\n";
     }
     QSaveFile f(path);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    // Unbuffered, so a write the disk refuses fails here with its reason: commit() does not see a failing
+    // flush of a buffer and would put the cut-off file in place of the old one.
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() &&
+                    f.flush() && f.commit();
     if (!ok) {
         const QString reason = f.errorString();
         f.cancelWriting();

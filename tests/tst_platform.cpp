@@ -1,0 +1,703 @@
+// The platform layer under the windows: line lists and the text reader over real files, the code page, the
+// generator, integer parsing, the timer's interval meanings, the error guard and the transparent picture.
+
+#include "platform/cp1251.h"
+#include "platform/errors.h"
+#include "platform/integers.h"
+#include "platform/linelist.h"
+#include "platform/messages.h"
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "platform/textreader.h"
+#include "platform/timer.h"
+#include "tests/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The text of the failure that `step` raises, or nothing when it raises none.
+std::optional<QString> failureOf(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const platform::Failure &f) {
+        return f.text();
+    }
+    return std::nullopt;
+}
+
+// Sees every box; `inside` runs while the box is open, as a handler could run under a real modal box.
+struct BoxSpy {
+    QList<platform::Box> boxes;
+    std::function<void()> inside;
+    BoxSpy() {
+        platform::setBoxHook([this](const platform::Box &b) {
+            boxes.append(b);
+            if (inside) {
+                auto once = std::move(inside);
+                inside = nullptr;
+                once();
+            }
+            return true;
+        });
+    }
+    ~BoxSpy() { platform::setBoxHook({}); }
+};
+
+// An owner of guarded handlers, like a window.
+struct Window {
+    QString failText = QStringLiteral("Cannot open file zintra.ini");
+    bool failing = true;
+    int entered = 0;
+    int finished = 0;
+    int otherEntered = 0;
+
+    void FormShow() {
+        platform::guarded(this, __func__, [&] {
+            ++entered;
+            if (failing) platform::fail(failText);
+            ++finished;
+        });
+    }
+    void Timer1Timer() {
+        platform::guarded(this, __func__, [&] {
+            ++otherEntered;
+            platform::fail(QStringLiteral("Other step failed"));
+        });
+    }
+};
+
+// The generator's recurrence and draw, worked out here in 64 bits.
+std::uint32_t nextSeed(std::uint32_t s) {
+    return std::uint32_t((std::uint64_t(s) * 134775813ull + 1ull) & 0xFFFFFFFFull);
+}
+int drawBelow(int n, std::uint32_t seed) {
+    return int((std::uint64_t(n) * std::uint64_t(seed)) >> 32);
+}
+
+}  // namespace
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // --- the whole-file line list
+    void lineListLoad_data();
+    void lineListLoad();
+    void lineListLongLine();
+    void lineListLoadFails_data();
+    void lineListLoadFails();
+    void lineListSave();
+    void lineListSaveFails();
+
+    // --- the text reader
+    void readerLineBreaks_data();
+    void readerLineBreaks();
+    void readerCharacters();
+    void readerMissingFile();
+
+    // --- code page 1251
+    void cp1251AllBytes();
+    void cp1251Letters_data();
+    void cp1251Letters();
+    void cp1251Missing_data();
+    void cp1251Missing();
+
+    // --- the generator
+    void randomKnownValues();
+    void randomRecurrence_data();
+    void randomRecurrence();
+    void randomizeFromClock();
+
+    // --- integers
+    void parseInt_data();
+    void parseInt();
+    void strToIntFails_data();
+    void strToIntFails();
+
+    // --- the timer
+    void timerIntervals_data();
+    void timerIntervals();
+    void timerStopsAndRunsAgain();
+    void timerSameValueKeepsSchedule();
+
+    // --- the error guard
+    void guardReports_data();
+    void guardReports();
+    void guardNextRunWorks();
+    void guardNoRunInsideOwnBox();
+    void guardOtherHandlerRunsInsideBox();
+
+    // --- the transparent picture
+    void pictureTransparency();
+    void pictureLoadFails_data();
+    void pictureLoadFails();
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// The whole-file line list
+
+void TestPlatform::lineListLoad_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nbb\r\n") << QStringList{"a", "bb"};
+    QTest::newRow("lone CR") << QByteArray("a\rbb\r") << QStringList{"a", "bb"};
+    QTest::newRow("lone LF") << QByteArray("a\nbb\n") << QStringList{"a", "bb"};
+    QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd\r\n") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("no final break") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
+    QTest::newRow("LF then CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("CR then CR LF is two breaks") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("blanks kept") << QByteArray(" a \r\n\t\r\n") << QStringList{" a ", "\t"};
+    QTest::newRow("code page 1251") << QByteArray("\xC0\xED\xE4\xF0\xE5\xE9\r\n\xB8\r\n")
+                                    << QStringList{QStringLiteral("Андрей"), QStringLiteral("ё")};
+}
+
+void TestPlatform::lineListLoad() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    WorkDir dir;
+    writeBytes(dir.file("lines.txt"), bytes);
+    platform::LineList list;
+    list.Add(QStringLiteral("left over"));
+    list.LoadFromFile(dir.file("lines.txt"));
+    QCOMPARE(list.lines(), lines);
+    QCOMPARE(list.Count(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) QCOMPARE(list[i], lines[i]);
+    // Past the end there is empty text and no error.
+    QCOMPARE(list[int(lines.size())], QString());
+    QCOMPARE(list[int(lines.size()) + 23], QString());
+}
+
+void TestPlatform::lineListLongLine() {
+    WorkDir dir;
+    const QByteArray name(200, 'x');
+    writeBytes(dir.file("long.ini"), "first\r\n" + name + "\r\nthird\r\nfourth\r\n");
+    platform::LineList list;
+    list.LoadFromFile(dir.file("long.ini"));
+    QCOMPARE(list.Count(), 4);
+    QCOMPARE(list[1], QString::fromLatin1(name));
+    QCOMPARE(list[2], QStringLiteral("third"));
+    QCOMPARE(list[3], QStringLiteral("fourth"));
+    QCOMPARE(list[4], QString());
+}
+
+void TestPlatform::lineListLoadFails_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("missing.ini");
+    QTest::newRow("a directory") << QStringLiteral("folder.ini");
+}
+
+void TestPlatform::lineListLoadFails() {
+    QFETCH(QString, name);
+    WorkDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
+    platform::LineList list;
+    list.Add(QStringLiteral("kept"));
+    list.Add(QStringLiteral("too"));
+    const auto failure = failureOf([&] { list.LoadFromFile(name); });
+    QVERIFY(failure);
+    QCOMPARE(*failure, QStringLiteral("Cannot open file ") + name);
+    QCOMPARE(list.lines(), (QStringList{"kept", "too"}));
+}
+
+void TestPlatform::lineListSave() {
+    WorkDir dir;
+    writeBytes(dir.file("out.ini"), QByteArray(500, 'z'));  // longer than what replaces it
+    platform::LineList list;
+    list.Add(QStringLiteral("Андрей"));
+    list.Add(QString());
+    list.Add(QStringLiteral("Ёж №1"));
+    list.Add(QStringLiteral("a\u00E4b"));  // a letter the code page lacks
+    list.SaveToFile(dir.file("out.ini"));
+    QCOMPARE(dir.read("out.ini"), QByteArray("\xC0\xED\xE4\xF0\xE5\xE9\r\n"
+                                             "\r\n"
+                                             "\xA8\xE6 \xB9"
+                                             "1\r\n"
+                                             "a?b\r\n"));
+
+    platform::LineList empty;
+    empty.SaveToFile(dir.file("out.ini"));
+    QVERIFY(QFile::exists(dir.file("out.ini")));
+    QCOMPARE(dir.read("out.ini"), QByteArray());
+}
+
+void TestPlatform::lineListSaveFails() {
+    WorkDir dir;
+    platform::LineList list;
+    list.Add(QStringLiteral("x"));
+    const QString path = dir.file("no/such/folder/out.ini");
+    const auto failure = failureOf([&] { list.SaveToFile(path); });
+    QVERIFY(failure);
+    QVERIFY2(failure->startsWith(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The text reader
+
+void TestPlatform::readerLineBreaks_data() {
+    QTest::addColumn<QByteArray>("br");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF") << QByteArray("\n");
+}
+
+void TestPlatform::readerLineBreaks() {
+    QFETCH(QByteArray, br);
+    WorkDir dir;
+    // A line, an empty line, a line of one character, and a last line without a break.
+    writeBytes(dir.file("t.txt"), "ab" + br + br + "c" + br + "de");
+    platform::TextReader r;
+    r.Open(dir.file("t.txt"));
+    QCOMPARE(r.Read(), platform::AnsiChar('a'));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar(13));  // the empty line
+    QCOMPARE(r.Read(), platform::AnsiChar(13));  // the line end stays unread
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar('c'));
+    QCOMPARE(r.Read(), platform::AnsiChar(13));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar('d'));
+    QCOMPARE(r.Read(), platform::AnsiChar('e'));
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+    r.Close();
+}
+
+void TestPlatform::readerCharacters() {
+    WorkDir dir;
+    writeBytes(dir.file("t.txt"), "\xE9\xFF\x80~\r\n");
+    platform::TextReader r;
+    r.Open(dir.file("t.txt"));
+    QCOMPARE(r.Read(), platform::AnsiChar(0xE9));
+    QCOMPARE(r.Read(), platform::AnsiChar(0xFF));
+    QCOMPARE(r.Read(), platform::AnsiChar(0x80));
+    QCOMPARE(r.Read(), platform::AnsiChar('~'));
+    QCOMPARE(r.Read(), platform::AnsiChar(13));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+
+    writeBytes(dir.file("empty.txt"), QByteArray());
+    r.Open(dir.file("empty.txt"));
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+    r.Readln();
+    QCOMPARE(r.Read(), platform::AnsiChar(26));
+}
+
+void TestPlatform::readerMissingFile() {
+    WorkDir dir;
+    platform::TextReader r;
+    const auto failure = failureOf([&] { r.Open(QStringLiteral("zintra-missing.ini")); });
+    QVERIFY(failure);
+    QCOMPARE(*failure, QStringLiteral("Cannot open file zintra-missing.ini"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Code page 1251
+
+void TestPlatform::cp1251AllBytes() {
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = char(i);
+    const QString text = platform::fromCp1251(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(platform::toCp1251(text), all);
+    std::set<char16_t> distinct;
+    for (int i = 0; i < 256; ++i) {
+        const QChar c = text[i];
+        distinct.insert(c.unicode());
+        QCOMPARE(platform::charFromCp1251(platform::AnsiChar(i)), c);
+        QCOMPARE(platform::charToCp1251(c), std::optional<platform::AnsiChar>(platform::AnsiChar(i)));
+    }
+    QCOMPARE(distinct.size(), std::size_t(256));
+    // The lower half is ASCII.
+    for (int i = 0; i < 128; ++i) QCOMPARE(text[i].unicode(), char16_t(i));
+}
+
+void TestPlatform::cp1251Letters_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("А") << QStringLiteral("А") << 0xC0;
+    QTest::newRow("Я") << QStringLiteral("Я") << 0xDF;
+    QTest::newRow("а") << QStringLiteral("а") << 0xE0;
+    QTest::newRow("й") << QStringLiteral("й") << 0xE9;
+    QTest::newRow("я") << QStringLiteral("я") << 0xFF;
+    QTest::newRow("Ё") << QStringLiteral("Ё") << 0xA8;
+    QTest::newRow("ё") << QStringLiteral("ё") << 0xB8;
+    QTest::newRow("Ў") << QStringLiteral("Ў") << 0xA1;
+    QTest::newRow("№") << QStringLiteral("№") << 0xB9;
+    QTest::newRow("€") << QStringLiteral("€") << 0x88;
+    QTest::newRow("«") << QStringLiteral("«") << 0xAB;
+}
+
+void TestPlatform::cp1251Letters() {
+    QFETCH(QString, letter);
+    QFETCH(int, byte);
+    QCOMPARE(platform::toCp1251(letter), QByteArray(1, char(byte)));
+    QCOMPARE(platform::fromCp1251(QByteArray(1, char(byte))), letter);
+    QCOMPARE(platform::charToCp1251(letter[0]), std::optional<platform::AnsiChar>(platform::AnsiChar(byte)));
+}
+
+void TestPlatform::cp1251Missing_data() {
+    QTest::addColumn<QString>("character");
+    QTest::newRow("ä") << QStringLiteral("ä");
+    QTest::newRow("Ω") << QStringLiteral("Ω");
+    QTest::newRow("漢") << QStringLiteral("漢");
+    QTest::newRow("replacement character") << QStringLiteral("\uFFFD");
+}
+
+void TestPlatform::cp1251Missing() {
+    QFETCH(QString, character);
+    QCOMPARE(platform::charToCp1251(character[0]), std::optional<platform::AnsiChar>());
+    QCOMPARE(platform::toCp1251(QStringLiteral("a") + character + QStringLiteral("я")), QByteArray("a?\xFF"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The generator
+
+void TestPlatform::randomKnownValues() {
+    platform::RandSeed = 0;
+    QCOMPARE(platform::Random(100), 0);
+    QCOMPARE(platform::RandSeed, std::uint32_t(1));
+    QCOMPARE(platform::Random(100), 3);
+    QCOMPARE(platform::RandSeed, std::uint32_t(134775814));
+    QCOMPARE(platform::Random(100), 86);
+    QCOMPARE(platform::RandSeed, std::uint32_t(3698175007u));  // past 2^31: the seed is unsigned
+    QCOMPARE(platform::Random(6), 1);
+    QCOMPARE(platform::RandSeed, std::uint32_t(870078620u));
+
+    // From the top seed the product wraps; a wide n needs the product in 64 bits.
+    platform::RandSeed = 0xFFFFFFFFu;
+    QCOMPARE(platform::Random(2147483647), 2080095741);
+    QCOMPARE(platform::RandSeed, std::uint32_t(4160191484u));
+}
+
+void TestPlatform::randomRecurrence_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("n");
+    QTest::newRow("seed 0, n 100") << quint32(0) << 100;
+    QTest::newRow("seed 12345, n 100") << quint32(12345) << 100;
+    QTest::newRow("seed 86399999, n 50") << quint32(86399999) << 50;
+    QTest::newRow("seed 2^31, n 1000") << quint32(0x80000000u) << 1000;
+    QTest::newRow("top seed, n 7") << quint32(0xFFFFFFFFu) << 7;
+    QTest::newRow("n 1 is always 0") << quint32(777) << 1;
+    QTest::newRow("wide n") << quint32(42) << 2147483647;
+}
+
+void TestPlatform::randomRecurrence() {
+    QFETCH(quint32, seed);
+    QFETCH(int, n);
+    platform::RandSeed = seed;
+    std::uint32_t s = seed;
+    for (int i = 0; i < 20; ++i) {
+        s = nextSeed(s);
+        const int r = platform::Random(n);
+        QCOMPARE(platform::RandSeed, s);
+        QCOMPARE(r, drawBelow(n, s));
+        QVERIFY(r >= 0 && r < n);
+    }
+}
+
+void TestPlatform::randomizeFromClock() {
+    const int before = QTime::currentTime().msecsSinceStartOfDay();
+    platform::Randomize();
+    const int after = QTime::currentTime().msecsSinceStartOfDay();
+    if (after < before) QSKIP("midnight passed during the test");
+    QVERIFY(platform::RandSeed >= std::uint32_t(before));
+    QVERIFY(platform::RandSeed <= std::uint32_t(after));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Integers
+
+void TestPlatform::parseInt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<int>>("value");
+    QTest::newRow("0") << "0" << std::optional<int>(0);
+    QTest::newRow("10") << "10" << std::optional<int>(10);
+    QTest::newRow("minus") << "-3" << std::optional<int>(-3);
+    QTest::newRow("plus") << "+15" << std::optional<int>(15);
+    QTest::newRow("leading zeros") << "007" << std::optional<int>(7);
+    QTest::newRow("largest") << "2147483647" << std::optional<int>(2147483647);
+    QTest::newRow("smallest") << "-2147483648" << std::optional<int>(-2147483647 - 1);
+    QTest::newRow("just too large") << "2147483648" << std::optional<int>();
+    QTest::newRow("just too small") << "-2147483649" << std::optional<int>();
+    QTest::newRow("far too large") << "99999999999999999999999" << std::optional<int>();
+    QTest::newRow("2^32 + 1 does not wrap") << "4294967297" << std::optional<int>();
+    QTest::newRow("2^64 + 5 does not wrap") << "18446744073709551621" << std::optional<int>();
+    QTest::newRow("empty") << "" << std::optional<int>();
+    QTest::newRow("sign alone") << "-" << std::optional<int>();
+    QTest::newRow("plus alone") << "+" << std::optional<int>();
+    QTest::newRow("two signs") << "--1" << std::optional<int>();
+    QTest::newRow("leading blank") << " 5" << std::optional<int>();
+    QTest::newRow("trailing blank") << "5 " << std::optional<int>();
+    QTest::newRow("blank after sign") << "- 5" << std::optional<int>();
+    QTest::newRow("letter after digits") << "12a" << std::optional<int>();
+    QTest::newRow("hexadecimal") << "$A" << std::optional<int>();
+    QTest::newRow("0x") << "0x10" << std::optional<int>();
+    QTest::newRow("decimal point") << "1.5" << std::optional<int>();
+    QTest::newRow("full-width digit") << QStringLiteral("\uFF15") << std::optional<int>();
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << std::optional<int>();
+}
+
+void TestPlatform::parseInt() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<int>, value);
+    QCOMPARE(platform::parseInt(text), value);
+    if (value) {
+        QCOMPARE(platform::StrToInt(text), *value);
+    } else {
+        const auto failure = failureOf([&] { platform::StrToInt(text); });
+        QVERIFY(failure);
+        QCOMPARE(*failure, QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value"));
+    }
+}
+
+void TestPlatform::strToIntFails_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("x") << "x"
+                       << "'x' is not a valid integer value";
+    QTest::newRow("empty") << ""
+                           << "'' is not a valid integer value";
+    QTest::newRow("blanks") << " 1 "
+                            << "' 1 ' is not a valid integer value";
+}
+
+void TestPlatform::strToIntFails() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const auto failure = failureOf([&] { platform::StrToInt(text); });
+    QVERIFY(failure);
+    QCOMPARE(*failure, message);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The timer
+
+void TestPlatform::timerIntervals_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("0 stops") << 0 << false;
+    QTest::newRow("1 runs") << 1 << true;
+    QTest::newRow("the tick period") << platform::kTickPeriodMs << true;
+    QTest::newRow("2000 runs") << 2000 << true;
+}
+
+void TestPlatform::timerIntervals() {
+    QFETCH(int, interval);
+    QFETCH(bool, running);
+    int fired = 0;
+    platform::Timer fromStart([&] { ++fired; }, interval);
+    QCOMPARE(fromStart.Interval(), interval);
+    QCOMPARE(fromStart.isRunning(), running);
+
+    platform::Timer later([&] { ++fired; }, 1000);
+    later.setInterval(interval);
+    QCOMPARE(later.Interval(), interval);
+    QCOMPARE(later.isRunning(), running);
+}
+
+void TestPlatform::timerStopsAndRunsAgain() {
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 1);
+    QVERIFY(QTest::qWaitFor([&] { return fired >= 3; }, 10000));
+
+    t.setInterval(0);
+    QVERIFY(!t.isRunning());
+    const int stoppedAt = fired;
+    QTest::qWait(100);
+    QCOMPARE(fired, stoppedAt);
+
+    t.setInterval(0);
+    QVERIFY(!t.isRunning());
+    t.setInterval(1);
+    QVERIFY(t.isRunning());
+    QCOMPARE(t.Interval(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return fired >= stoppedAt + 3; }, 10000));
+}
+
+void TestPlatform::timerSameValueKeepsSchedule() {
+    // Setting the value the timer already has, again and again well inside its period, must not restart
+    // the period: the timer still fires. A restart on every setting would hold it off for ever.
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 400);
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] { t.setInterval(400); });
+    again.start(40);
+    QVERIFY(QTest::qWaitFor([&] { return fired >= 1; }, 20000));
+    QVERIFY(t.isRunning());
+    QCOMPARE(t.Interval(), 400);
+    again.stop();
+
+    // The same for the running tick.
+    int ticks = 0;
+    platform::Timer tick([&] { ++ticks; }, 1);
+    QObject::connect(&again, &QTimer::timeout, [&] { tick.setInterval(1); });
+    again.start(1);
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The error guard
+
+void TestPlatform::guardReports_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("file") << "Cannot open file zintra.ini"
+                          << "Cannot open file zintra.ini.";
+    QTest::newRow("integer") << "'' is not a valid integer value"
+                             << "'' is not a valid integer value.";
+    QTest::newRow("already a full stop") << "The step failed."
+                                         << "The step failed.";
+    QTest::newRow("Cyrillic") << QStringLiteral("Нет файла") << QStringLiteral("Нет файла.");
+}
+
+void TestPlatform::guardReports() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    BoxSpy spy;
+    Window w;
+    w.failText = text;
+    w.FormShow();  // returns: nothing leaves the guard
+    QCOMPARE(w.entered, 1);
+    QCOMPARE(w.finished, 0);  // the rest of the handler is skipped
+    QCOMPARE(spy.boxes.size(), 1);
+    QCOMPARE(spy.boxes[0].kind, platform::BoxKind::Error);
+    QCOMPARE(spy.boxes[0].caption, QStringLiteral("Zintra"));
+    QCOMPARE(spy.boxes[0].text, shown);
+}
+
+void TestPlatform::guardNextRunWorks() {
+    BoxSpy spy;
+    Window w;
+    w.FormShow();
+    QCOMPARE(spy.boxes.size(), 1);
+    w.failing = false;
+    w.FormShow();
+    QCOMPARE(w.entered, 2);
+    QCOMPARE(w.finished, 1);
+    QCOMPARE(spy.boxes.size(), 1);
+    w.failing = true;
+    w.FormShow();  // and a later failure is reported again
+    QCOMPARE(spy.boxes.size(), 2);
+}
+
+void TestPlatform::guardNoRunInsideOwnBox() {
+    BoxSpy spy;
+    Window w;
+    // While the first box is open, the same handler is called again, as a timer would call it.
+    spy.inside = [&] {
+        w.FormShow();
+        w.FormShow();
+    };
+    w.FormShow();
+    QCOMPARE(w.entered, 1);
+    QCOMPARE(spy.boxes.size(), 1);
+    // Once the box is closed the handler runs again.
+    w.FormShow();
+    QCOMPARE(w.entered, 2);
+    QCOMPARE(spy.boxes.size(), 2);
+}
+
+void TestPlatform::guardOtherHandlerRunsInsideBox() {
+    BoxSpy spy;
+    Window w;
+    spy.inside = [&] { w.Timer1Timer(); };
+    w.FormShow();
+    QCOMPARE(w.entered, 1);
+    QCOMPARE(w.otherEntered, 1);
+    QCOMPARE(spy.boxes.size(), 2);
+    QCOMPARE(spy.boxes[1].text, QStringLiteral("Other step failed."));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The transparent picture
+
+void TestPlatform::pictureTransparency() {
+    WorkDir dir;
+    // 4 x 3: the bottom-left pixel is magenta, and so are two others; the top-left one is blue.
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 255));
+    const QRgb key = qRgb(255, 0, 255);
+    img.setPixel(0, 2, key);
+    img.setPixel(3, 0, key);
+    img.setPixel(2, 1, key);
+    img.setPixel(1, 2, qRgb(255, 0, 254));  // close to the key, but not it
+    QVERIFY(img.save(dir.file("fig.bmp"), "BMP"));
+
+    platform::TransparentPicture pic;
+    pic.LoadFromFile(dir.file("fig.bmp"));
+    QCOMPARE(pic.generation(), 1);
+    const QImage &out = pic.image();
+    QCOMPARE(out.size(), QSize(4, 3));
+    QVERIFY(out.hasAlphaChannel());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool transparent = img.pixel(x, y) == key;
+            QCOMPARE(qAlpha(out.pixel(x, y)), transparent ? 0 : 255);
+            if (!transparent) QCOMPARE(out.pixel(x, y), img.pixel(x, y));
+        }
+    QCOMPARE(pic.pixmap().size(), QSize(4, 3));
+    QVERIFY(pic.pixmap().hasAlphaChannel());
+}
+
+void TestPlatform::pictureLoadFails_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("missing") << "missing.bmp" << QByteArray() << "Cannot open file ";
+    QTest::newRow("broken") << "broken.bmp" << QByteArray("BM this is no bitmap at all") << "";
+    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "";
+}
+
+void TestPlatform::pictureLoadFails() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, start);
+    WorkDir dir;
+    QImage good(2, 2, QImage::Format_RGB32);
+    good.fill(qRgb(10, 20, 30));
+    good.setPixel(1, 1, qRgb(1, 2, 3));
+    QVERIFY(good.save(dir.file("good.bmp"), "BMP"));
+    if (name != QStringLiteral("missing.bmp")) writeBytes(dir.file(name), bytes);
+
+    platform::TransparentPicture pic;
+    pic.LoadFromFile(dir.file("good.bmp"));
+    const QImage before = pic.image();
+    const auto failure = failureOf([&] { pic.LoadFromFile(dir.file(name)); });
+    QVERIFY(failure);
+    QVERIFY2(failure->startsWith(start), qPrintable(*failure));
+    QVERIFY2(failure->contains(dir.file(name)), qPrintable(*failure));
+    QCOMPARE(pic.image(), before);
+    QCOMPARE(pic.generation(), 1);
+    QCOMPARE(pic.pixmap().size(), QSize(2, 2));
+
+    // The picture can be loaded again afterwards.
+    pic.LoadFromFile(dir.file("good.bmp"));
+    QCOMPARE(pic.generation(), 2);
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
