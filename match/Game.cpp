@@ -98,7 +98,8 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
         return Look{f.rect(), f.Visible, f.Picture.generation()};
     };
     const auto label = [](const TextLabel &l) {
-        return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), 0};
+        // A new caption of the same extent must still be repainted: its text counts as its picture.
+        return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), int(qHash(l.Caption))};
     };
     return {Look{Image2.rect(), Image2.Visible, 0},
             Look{Image1.rect(), Image1.Visible, 0},

@@ -1,0 +1,176 @@
+// The credits window: opened modally from the menu, where it stands, how it closes, what it credits, and
+// how its contact link looks at rest and under the mouse.
+
+#include "app/Titul.h"
+#include "app/about.h"
+#include "platform/labels.h"
+#include "tests/fixture.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// What the credits window was like while its modal showing ran.
+struct WhileOpen {
+    bool visible = false;
+    bool modal = false;
+    bool blocksTheMenu = false;
+    QPoint pos;
+};
+
+// Clicks "Создатели" and, from inside the modal showing, records the window and then runs `leave` to close
+// it.
+WhileOpen openCredits(const std::function<void()> &leave) {
+    WhileOpen seen;
+    QTimer::singleShot(0, Form61, [&] {
+        seen.visible = Form61->isVisible();
+        seen.modal = Form61->isModal();
+        seen.blocksTheMenu = QApplication::activeModalWidget() == Form61;
+        seen.pos = Form61->pos();
+        leave();
+    });
+    QTest::mouseClick(Form1->BitBtn5, Qt::LeftButton);
+    return seen;
+}
+
+void sendEnter(QWidget *w) {
+    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void sendLeave(QWidget *w) {
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class CreditsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void opensModallyAndCloses_data();
+    void opensModallyAndCloses();
+    void reopensWhereItWasLeft();
+    void rowsPairRolesWithTheTeam_data();
+    void rowsPairRolesWithTheTeam();
+    void contactLink();
+};
+
+void CreditsTest::opensModallyAndCloses_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Класная игруха") << true;
+    QTest::newRow("close box") << false;
+}
+
+void CreditsTest::opensModallyAndCloses() {
+    QFETCH(bool, byButton);
+    Game g;
+    Form1->show();
+    const QPoint menuAt = Form1->pos();
+    const WhileOpen seen = openCredits([byButton] {
+        if (byButton)
+            QTest::mouseClick(Form61->BitBtn1, Qt::LeftButton);
+        else
+            Form61->close();
+    });
+    QVERIFY(seen.visible);
+    QVERIFY(seen.modal);
+    QVERIFY(seen.blocksTheMenu);
+    QCOMPARE(seen.pos, QPoint(413, 194));
+    QVERIFY(!Form61->isVisible());
+    QCOMPARE(Form61->result(), int(QDialog::Rejected));
+    // The menu is as it was, and usable again.
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(Form1->pos(), menuAt);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(Form61->BitBtn1->text(), QStringLiteral("Класная игруха"));
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+void CreditsTest::reopensWhereItWasLeft() {
+    Game g;
+    Form1->show();
+    Form1->move(10, 10);
+    const WhileOpen first = openCredits([] {
+        Form61->move(300, 120);
+        Form61->BitBtn1->click();
+    });
+    QCOMPARE(first.pos, QPoint(413, 194));
+    const WhileOpen second = openCredits([] { Form61->BitBtn1->click(); });
+    QVERIFY(second.visible);
+    QCOMPARE(second.pos, QPoint(300, 120));
+}
+
+void CreditsTest::rowsPairRolesWithTheTeam_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("top");
+    QTest::newRow("1") << 1 << QStringLiteral("Идея:") << 8;
+    QTest::newRow("2") << 2 << QStringLiteral("Программирование:") << 40;
+    QTest::newRow("3") << 3 << QStringLiteral("Оформление:") << 72;
+    QTest::newRow("4") << 4 << QStringLiteral("Звук:") << 104;
+    QTest::newRow("5") << 5 << QStringLiteral("Прорисовка:") << 136;
+    QTest::newRow("6") << 6 << QStringLiteral("Анимация:") << 168;
+    QTest::newRow("7") << 7 << QStringLiteral("Поиск рисунков:") << 200;
+}
+
+// Each role sits beside its name on one line, and every role goes to the team, never to a person.
+void CreditsTest::rowsPairRolesWithTheTeam() {
+    QFETCH(int, row);
+    QFETCH(int, top);
+    Game g;
+    const QList<platform::DecoratedLabel *> roles{Form61->acLabel1, Form61->acLabel2, Form61->acLabel3,
+                                                  Form61->acLabel7, Form61->acLabel4, Form61->acLabel5,
+                                                  Form61->acLabel6};
+    const QList<QLabel *> names{Form61->Label1, Form61->Label2, Form61->Label3, Form61->Label7,
+                                Form61->Label4, Form61->Label5, Form61->Label6};
+    const platform::DecoratedLabel *role = roles[row - 1];
+    const QLabel *name = names[row - 1];
+    QTEST(role->caption(), "role");
+    QCOMPARE(role->y(), top);
+    QCOMPARE(name->y(), top);
+    QVERIFY(name->x() > role->x());
+    QCOMPARE(name->text(), QStringLiteral("Zintra"));
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QVERIFY(name->isVisibleTo(Form61));
+}
+
+void CreditsTest::contactLink() {
+    Game g;
+    Form61->show();
+    platform::LinkLabel *link = Form61->acURLLabel1;
+    QCOMPARE(link->pos(), QPoint(64, 232));
+    QVERIFY(link->caption().endsWith(QStringLiteral("@example.org")));
+    QCOMPARE(link->target().scheme(), QStringLiteral("mailto"));
+    QCOMPARE(link->target().path(), link->caption());
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+
+    const auto checkAtRest = [link] {
+        QVERIFY(!link->isHovered());
+        QCOMPARE(link->currentColor(), QColor(255, 0, 255));
+        QVERIFY(link->currentFont().bold());
+        QVERIFY(link->currentFont().italic());
+        QVERIFY(link->currentFont().underline());
+    };
+    checkAtRest();
+    sendEnter(link);
+    QVERIFY(link->isHovered());
+    QCOMPARE(link->currentColor(), QColor(255, 0, 0));
+    QVERIFY(link->currentFont().underline());
+    QVERIFY(!link->currentFont().bold());
+    QVERIFY(!link->currentFont().italic());
+    QCOMPARE(link->currentFont().pixelSize(), 16);
+    sendLeave(link);
+    checkAtRest();
+    Form61->hide();
+}
+
+QTEST_MAIN(CreditsTest)
+#include "tst_credits.moc"
