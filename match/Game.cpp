@@ -127,15 +127,16 @@ void TForm2::syncView() {
 
 void TForm2::paintEvent(QPaintEvent *event) {
     QPainter p(this);
-    const QRect area = event->rect();
     // The grass court lies over the sand court; the silver ground shows only if neither is visible.
-    if (Image1.Visible)
-        p.drawPixmap(area, Image1.pixmap, area);
-    else if (Image2.Visible)
-        p.drawPixmap(area, Image2.pixmap, area);
-    else
-        p.fillRect(area, palette().color(QPalette::Window));
-    if (ball.Visible && ball.rect().intersects(area))
+    // A tick's region is a few small rectangles far apart: copy only those, not their bounding box.
+    const CourtPicture *court = Image1.Visible ? &Image1 : Image2.Visible ? &Image2 : nullptr;
+    for (const QRect &r : event->region()) {
+        if (court)
+            p.drawPixmap(r, court->pixmap, r);
+        else
+            p.fillRect(r, palette().color(QPalette::Window));
+    }
+    if (ball.Visible && event->region().intersects(ball.rect()))
         platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
     paintLabel(p, ln2);
     paintLabel(p, ln1);
