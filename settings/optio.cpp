@@ -3,28 +3,478 @@
 #include "app/Titul.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/integers.h"
+#include "platform/keychar.h"
+#include "platform/labels.h"
+#include "platform/picture.h"
 #include "platform/windowstyle.h"
+#include "settings/layout.h"
+#include "settings/writer.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <functional>
+#include <optional>
 
 TForm3 *Form3 = nullptr;
 
-TForm3::TForm3() {
+namespace {
+
+// The system colours the dialog is drawn in.
+const QColor kGrayText(128, 128, 128);
+const QColor kGradientActiveCaption(185, 209, 234);
+const QColor kMoneyGreen(192, 220, 192);
+
+const QString kArial = QStringLiteral("Arial");
+
+// What a key box shows until the first show fills it from the file.
+const QString kKeyBoxStart = QStringLiteral("Стрелка вправо");
+const QString kEnterName = QStringLiteral("Enter");
+const QString kTabName = QStringLiteral("Tab");
+
+// The character a key press types into a key box, if any. Keys that type nothing (arrows, function keys,
+// Delete) and Tab, which moves the focus, give none.
+std::optional<platform::AnsiChar> typedChar(const QKeyEvent &event) {
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Delete:
+            return std::nullopt;
+        default:
+            break;
+    }
+    if (event.text().isEmpty()) return std::nullopt;
+    // A character the code page lacks would be saved as '?'.
+    return platform::keyChar(event).value_or(platform::AnsiChar('?'));
+}
+
+// The line edit of a key box: the box passes typed keys on to it, so the handler sees them however they
+// arrive, and always before the edit takes the character.
+class KeyBoxEdit : public QLineEdit {
+  public:
+    explicit KeyBoxEdit(std::function<void(platform::AnsiChar &)> onKeyPress)
+        : onKeyPress_(std::move(onKeyPress)) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (const auto c = typedChar(*event)) {
+            platform::AnsiChar key = *c;
+            onKeyPress_(key);
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+  private:
+    std::function<void(platform::AnsiChar &)> onKeyPress_;
+};
+
+// A solid ground of its own; buttons would otherwise fill with the button colour.
+void setWindowColour(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
+}
+
+platform::DecoratedLabel *makeDecoratedLabel(QWidget *parent, const QString &caption, const QFont &font,
+                                             const QColor &colour, const QColor &highlight) {
+    auto *l = new platform::DecoratedLabel(caption, parent);
+    l->setCaptionFont(font);
+    l->setColor(colour);
+    l->setHighlight(highlight);
+    l->setShadow(kGrayText);
+    return l;
+}
+
+// A centred heading of fixed width and the height of its text.
+void placeCentred(platform::DecoratedLabel *l, int left, int top, int width) {
+    l->setCentered(true);
+    l->place(left, top, width, l->sizeHint().height());
+}
+
+QLabel *makePicture(QWidget *parent, const QString &file, int left, int top, int width, int height) {
+    auto *l = new QLabel(parent);
+    l->setGeometry(left, top, width, height);
+    // The pictures are drawn at twice their size, so they stay sharp on dense screens.
+    l->setScaledContents(true);
+    l->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/") + file)));
+    return l;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int width) {
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(left, 368, width, 25);
+    return b;
+}
+
+}  // namespace
+
+TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     setWindowTitle(QStringLiteral("Опции"));
     platform::styleAsToolWindow(this, 353, 396);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(0, 0, 353, 361);
+    PageControl1->setUsesScrollButtons(false);
+    buildGeneralPage();
+    buildControlPage();
+    buildMultimediaPage();
+    PageControl1->setCurrentWidget(TabSheet1);
+    buildButtons();
 }
 
 TForm3::~TForm3() {
     if (Form3 == this) Form3 = nullptr;
 }
 
+void TForm3::buildGeneralPage() {
+    TabSheet1 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("Общие"));
+    QWidget *page = TabSheet1;
+
+    Image2 = makePicture(page, QStringLiteral("serve.png"), 262, 184, 76, 144);
+    Image3 = makePicture(page, QStringLiteral("ball_on_line.png"), 198, 282, 58, 46);
+    Image1 = makePicture(page, QStringLiteral("court_corner.png"), 8, 184, 98, 104);
+    Image5 = makePicture(page, QStringLiteral("net_racket.png"), 128, 224, 122, 28);
+
+    const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
+    acLabel1 =
+        makeDecoratedLabel(page, QStringLiteral("Имя игрока 1:"), labelFont, Qt::blue, QColor(128, 255, 255));
+    acLabel1->place(144, 16);
+    Edit1 = new QLineEdit(page);
+    Edit1->setGeometry(16, 40, 313, 21);
+    acLabel2 =
+        makeDecoratedLabel(page, QStringLiteral("Имя игрока 2:"), labelFont, QColor(179, 0, 0), Qt::yellow);
+    acLabel2->place(144, 72);
+    Edit2 = new QLineEdit(page);
+    Edit2->setGeometry(16, 96, 313, 21);
+    acLabel3 = makeDecoratedLabel(page, QStringLiteral("Имя БОТа:"), labelFont,
+                                  palette().color(QPalette::WindowText), Qt::yellow);
+    acLabel3->place(144, 128);
+    Edit3 = new QLineEdit(page);
+    Edit3->setGeometry(16, 152, 313, 21);
+    acLabel9 = makeDecoratedLabel(page, QStringLiteral("Выбор корта:"), labelFont, Qt::yellow,
+                                  palette().color(QPalette::ButtonText));
+    acLabel9->place(136, 200);
+
+    const QFont courtFont = platform::windowsFont(kArial, 16, platform::Italic);
+    RadioButton1 = new QRadioButton(QStringLiteral("травяной корт"), page);
+    RadioButton1->setGeometry(112, 256, 145, 17);
+    RadioButton1->setFont(courtFont);
+    setWindowColour(RadioButton1, QColor(48, 152, 96));
+    RadioButton2 = new QRadioButton(QStringLiteral("песчаный корт"), page);
+    RadioButton2->setGeometry(48, 296, 145, 17);
+    RadioButton2->setFont(courtFont);
+    setWindowColour(RadioButton2, QColor(255, 200, 0));
+    for (QRadioButton *r : {RadioButton1, RadioButton2}) {
+        QPalette pal = r->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        r->setPalette(pal);
+    }
+    RadioButton1->setChecked(true);
+}
+
+QComboBox *TForm3::makeKeyBox(QWidget *page, int left, int top, bool strokeList, KeyPressHandler handler) {
+    auto *box = new QComboBox(page);
+    box->setEditable(true);
+    box->setLineEdit(new KeyBoxEdit([this, handler](AnsiChar &key) { (this->*handler)(key); }));
+    // A typed character is the binding: never complete it to a list entry, never add it to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (strokeList) box->addItem(kEnterName);
+    box->setEditText(kKeyBoxStart);
+    box->setGeometry(left, top, 105, 21);
+    return box;
+}
+
+void TForm3::buildControlPage() {
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet2, QStringLiteral("Управление"));
+    QWidget *page = TabSheet2;
+
+    // The court plan lies under everything and follows the page's size.
+    Image4 = new QLabel(page);
+    Image4->setScaledContents(true);
+    Image4->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/court_plan.png"))));
+    auto *fill = new QGridLayout(page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(Image4, 0, 0);
+
+    const QFont columnFont = platform::windowsFont(QStringLiteral("MS Sans Serif"), 13);
+    const QColor highlighted = palette().color(QPalette::HighlightedText);
+    acLabel4 = makeDecoratedLabel(page, QStringLiteral("Игрок 1:"), columnFont, Qt::black, highlighted);
+    acLabel4->setBackground(Qt::blue);
+    placeCentred(acLabel4, 32, 16, 73);
+    acLabel5 = makeDecoratedLabel(page, QStringLiteral("Игрок 2:"), columnFont, Qt::black, highlighted);
+    acLabel5->setBackground(Qt::red);
+    placeCentred(acLabel5, 240, 16, 73);
+
+    const QFont headingFont = platform::windowsFont(kArial, 15, platform::Bold);
+    const QColor buttonText = palette().color(QPalette::ButtonText);
+    acLabel6 = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, kMoneyGreen, buttonText);
+    acLabel7 =
+        makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont, kMoneyGreen, buttonText);
+    acLabel8 =
+        makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont, kMoneyGreen, buttonText);
+    for (auto *l : {acLabel6, acLabel7, acLabel8}) l->setBackground(kGradientActiveCaption);
+    placeCentred(acLabel6, 128, 24, 93);
+    placeCentred(acLabel7, 112, 176, 125);
+    placeCentred(acLabel8, 104, 256, 141);
+
+    struct Row {
+        QLabel **label;
+        const char16_t *caption;
+        int top;
+        QComboBox **box1;
+        KeyPressHandler handler1;
+        QComboBox **box2;
+        KeyPressHandler handler2;
+        bool strokes;
+    };
+    const Row rows[] = {
+        {&Label1, u"Вверх", 48, &cbb1, &TForm3::cbb1KeyPress, &ccb1, &TForm3::ccb1KeyPress, false},
+        {&Label2, u"Вниз", 72, &cbb2, &TForm3::cbb2KeyPress, &ccb2, &TForm3::ccb2KeyPress, false},
+        {&Label3, u"Влево", 96, &cbb3, &TForm3::cbb3KeyPress, &ccb3, &TForm3::ccb3KeyPress, false},
+        {&Label4, u"Вправо", 120, &cbb4, &TForm3::cbb4KeyPress, &ccb4, &TForm3::ccb4KeyPress, false},
+        {&Label5, u"Стоп", 144, &cbb41, &TForm3::cbb41KeyPress, &ccb41, &TForm3::ccb41KeyPress, true},
+        {&Label6, u"Обычный", 200, &cbb5, &TForm3::cbb5KeyPress, &ccb5, &TForm3::ccb5KeyPress, true},
+        {&Label7, u"Зеркальный", 224, &cbb6, &TForm3::cbb6KeyPress, &ccb6, &TForm3::ccb6KeyPress, true},
+        {&Label8, u"Влево", 280, &cbb7, &TForm3::cbb7KeyPress, &ccb7, &TForm3::ccb7KeyPress, true},
+        {&Label9, u"Вправо", 304, &cbb8, &TForm3::cbb8KeyPress, &ccb8, &TForm3::ccb8KeyPress, true},
+    };
+    const QFont rowFont = platform::windowsFont(kArial, 15, platform::Bold);
+    const QFontMetrics rowMetrics(rowFont);
+    for (const Row &row : rows) {
+        auto *label = new QLabel(QString::fromUtf16(row.caption), page);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(rowFont);
+        label->setAlignment(Qt::AlignCenter);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(pal);
+        setWindowColour(label, kGradientActiveCaption);
+        // Each label is as wide as its caption and stands in the middle between the two columns.
+        const int width = rowMetrics.horizontalAdvance(label->text());
+        label->setGeometry(174 - width / 2, row.top + 2, width, 17);
+        *row.label = label;
+        *row.box1 = makeKeyBox(page, 16, row.top, row.strokes, row.handler1);
+        *row.box2 = makeKeyBox(page, 224, row.top, row.strokes, row.handler2);
+    }
+    QWidget *previous = nullptr;
+    for (QComboBox *box : keyBoxes()) {
+        if (previous) setTabOrder(previous, box);
+        previous = box;
+    }
+}
+
+void TForm3::buildMultimediaPage() {
+    TabSheet3 = new QWidget;
+    PageControl1->addTab(TabSheet3, QStringLiteral("Мультимедиа"));
+    QWidget *page = TabSheet3;
+
+    Image7 = makePicture(page, QStringLiteral("racket_sound.png"), 144, 4, 193, 46);
+    Image6 = makePicture(page, QStringLiteral("scoreboard.png"), 8, 146, 329, 180);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Звуки в игре"), page);
+    CheckBox1->setGeometry(8, 16, 121, 17);
+    CheckBox1->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
+    setWindowColour(CheckBox1, QColor(0, 128, 128));
+    CheckBox1->setChecked(true);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Задержка анимаций игры"), page);
+    GroupBox1->setGeometry(8, 56, 329, 81);
+    GroupBox1->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
+    setWindowColour(GroupBox1, QColor(64, 128, 128));
+
+    tb1 = new QSlider(Qt::Horizontal, GroupBox1);
+    tb1->setGeometry(8, 16, 313, 33);
+    tb1->setRange(0, 10);
+    tb1->setPageStep(2);
+    tb1->setTickPosition(QSlider::TicksBelow);
+    tb1->setTickInterval(1);
+    tb1->setValue(2);
+    tb1->setToolTip(QStringLiteral("Чем больше значение - тем медленнее анимация"));
+    connect(tb1, &QSlider::valueChanged, this, &TForm3::tb1Change);
+
+    Edit4 = new QLineEdit(QStringLiteral("2"), GroupBox1);
+    Edit4->setGeometry(288, 48, 25, 24);
+    Edit4->setFont(platform::windowsFont(kArial, 13, platform::Bold));
+    Edit4->setReadOnly(true);
+    Edit4->setEnabled(false);
+    // Greyed, but still easy to read.
+    QPalette shown = Edit4->palette();
+    shown.setColor(QPalette::Disabled, QPalette::Text, QColor(72, 72, 72));
+    Edit4->setPalette(shown);
+}
+
+void TForm3::buildButtons() {
+    BitBtn2 = makeButton(this, QStringLiteral("ОК"), 5, 81);
+    BitBtn3 = makeButton(this, QStringLiteral("Отмена"), 93, 89);
+    BitBtn4 = makeButton(this, QStringLiteral("Применить"), 189, 75);
+    BitBtn1 = makeButton(this, QStringLiteral("По умолчанию"), 269, 82);
+    BitBtn1->setToolTip(QStringLiteral("Выставить все установки по умолчанию"));
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm3::BitBtn4Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+}
+
+std::array<QComboBox *, 18> TForm3::keyBoxes() const {
+    return {cbb1, cbb2, cbb3, cbb4, cbb41, cbb5, cbb6, cbb7, cbb8,
+            ccb1, ccb2, ccb3, ccb4, ccb41, ccb5, ccb6, ccb7, ccb8};
+}
+
+void TForm3::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+// Every way of closing (ОК, Отмена, the close box) ends here; nothing is saved by closing itself.
 void TForm3::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     FormClose();
 }
 
+// Lines 1 to 21 of the working list into the names and the key boxes, whole and unchanged.
+void TForm3::fillNamesAndKeys() {
+    Edit1->setText(Memo2[settings::index(settings::kPlayer1Name)]);
+    Edit2->setText(Memo2[settings::index(settings::kPlayer2Name)]);
+    Edit3->setText(Memo2[settings::index(settings::kBotName)]);
+    const auto boxes = keyBoxes();
+    for (int i = 0; i < settings::kKeyLineCount; ++i)
+        boxes[i]->setEditText(Memo2[settings::index(settings::kFirstKeyLine + i)]);
+}
+
+void TForm3::FormShow() {
+    platform::guarded(this, __func__, [this] {
+        Memo2.Clear();
+        Memo2.LoadFromFile(settings::kFileName);
+        fillNamesAndKeys();
+        const QString court = Memo2[settings::index(settings::kCourt)];
+        if (court == settings::kGrass) RadioButton1->setChecked(true);
+        if (court == settings::kSand) RadioButton2->setChecked(true);
+        const QString sound = Memo2[settings::index(settings::kSound)];
+        if (sound == settings::kSoundOn) CheckBox1->setChecked(true);
+        if (sound == settings::kSoundOff) CheckBox1->setChecked(false);
+        // The track bar clamps the value into its range; Edit4 then shows what it took.
+        tb1->setValue(platform::StrToInt(Memo2[settings::index(settings::kDelay)]));
+        Edit4->setText(QString::number(tb1->value()));
+    });
+}
+
 void TForm3::FormClose() {
     platform::guarded(this, __func__, [] { Form1->show(); });
 }
+
+// Names become codes only in the boxes of their own rows; everything else is left as typed.
+void TForm3::Timer1Timer() {
+    platform::guarded(this, __func__, [this] {
+        const auto boxes = keyBoxes();
+        for (int i = 0; i < settings::kKeyLineCount; ++i) {
+            QComboBox *box = boxes[i];
+            const QString text = box->currentText();
+            switch (settings::roleOfKey(i)) {
+                case settings::KeyRole::Up:
+                    if (text == u"Стрелка вверх") box->setEditText(QStringLiteral("!"));
+                    break;
+                case settings::KeyRole::Down:
+                    if (text == u"Стрелка вниз") box->setEditText(QStringLiteral("@"));
+                    break;
+                case settings::KeyRole::Left:
+                    if (text == u"Стрелка влево") box->setEditText(QStringLiteral("~"));
+                    break;
+                case settings::KeyRole::Right:
+                    if (text == u"Стрелка вправо") box->setEditText(QStringLiteral("%"));
+                    break;
+                default:
+                    if (text == kEnterName) box->setEditText(QStringLiteral("^"));
+                    if (box->currentText() == kTabName) box->setEditText(QStringLiteral("$"));
+                    break;
+            }
+        }
+    });
+}
+
+void TForm3::tb1Change() {
+    platform::guarded(this, __func__, [this] { Edit4->setText(QString::number(tb1->value())); });
+}
+
+// The 24 lines, from the controls as they stand: names and keys are written as typed.
+void TForm3::save() {
+    Memo2.Clear();
+    Memo2.Add(Edit1->text());
+    Memo2.Add(Edit2->text());
+    Memo2.Add(Edit3->text());
+    for (QComboBox *box : keyBoxes()) Memo2.Add(box->currentText());
+    Memo2.Add(RadioButton1->isChecked() ? settings::kGrass : settings::kSand);
+    Memo2.Add(CheckBox1->isChecked() ? settings::kSoundOn : settings::kSoundOff);
+    Memo2.Add(Edit4->text());
+    settings::writeSettings(settings::kFileName, Memo2.lines());
+}
+
+void TForm3::BitBtn2Click() {
+    platform::guarded(this, __func__, [this] {
+        save();
+        close();
+    });
+}
+
+void TForm3::BitBtn4Click() {
+    platform::guarded(this, __func__, [this] { save(); });
+}
+
+void TForm3::BitBtn3Click() {
+    platform::guarded(this, __func__, [this] { close(); });
+}
+
+void TForm3::BitBtn1Click() {
+    platform::guarded(this, __func__, [this] {
+        Memo2.Clear();
+        Memo2.LoadFromFile(settings::kDefaultsFileName);
+        fillNamesAndKeys();
+    });
+}
+
+// Typing into a key box: the box is emptied and then takes the character, so it holds just that one.
+#define ZINTRA_KEY_BOX_HANDLER(box)                                                 \
+    void TForm3::box##KeyPress(AnsiChar &) {                                        \
+        platform::guarded(this, __func__, [this] { box->setEditText(QString()); }); \
+    }
+ZINTRA_KEY_BOX_HANDLER(cbb1)
+ZINTRA_KEY_BOX_HANDLER(cbb2)
+ZINTRA_KEY_BOX_HANDLER(cbb3)
+ZINTRA_KEY_BOX_HANDLER(cbb4)
+ZINTRA_KEY_BOX_HANDLER(cbb41)
+ZINTRA_KEY_BOX_HANDLER(cbb5)
+ZINTRA_KEY_BOX_HANDLER(cbb6)
+ZINTRA_KEY_BOX_HANDLER(cbb7)
+ZINTRA_KEY_BOX_HANDLER(cbb8)
+ZINTRA_KEY_BOX_HANDLER(ccb1)
+ZINTRA_KEY_BOX_HANDLER(ccb2)
+ZINTRA_KEY_BOX_HANDLER(ccb3)
+ZINTRA_KEY_BOX_HANDLER(ccb4)
+ZINTRA_KEY_BOX_HANDLER(ccb41)
+ZINTRA_KEY_BOX_HANDLER(ccb5)
+ZINTRA_KEY_BOX_HANDLER(ccb6)
+ZINTRA_KEY_BOX_HANDLER(ccb7)
+ZINTRA_KEY_BOX_HANDLER(ccb8)
+#undef ZINTRA_KEY_BOX_HANDLER

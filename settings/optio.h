@@ -2,18 +2,129 @@
 
 // The options dialog: edits every setting of the settings file.
 
+#include "platform/cp1251.h"
+#include "platform/linelist.h"
+#include "platform/timer.h"
+
 #include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+
+namespace platform {
+class DecoratedLabel;
+}
 
 class TForm3 : public QWidget {
     Q_OBJECT
   public:
+    using AnsiChar = platform::AnsiChar;
+
     TForm3();
     ~TForm3() override;
 
+    QTabWidget *PageControl1;
+
+    // "Общие"
+    QWidget *TabSheet1;
+    QLabel *Image2;
+    QLabel *Image3;
+    QLabel *Image1;
+    QLabel *Image5;
+    platform::DecoratedLabel *acLabel1;
+    QLineEdit *Edit1;  // player 1's name
+    platform::DecoratedLabel *acLabel2;
+    QLineEdit *Edit2;  // player 2's name
+    platform::DecoratedLabel *acLabel3;
+    QLineEdit *Edit3;  // the bot's name
+    platform::DecoratedLabel *acLabel9;
+    QRadioButton *RadioButton1;  // grass court
+    QRadioButton *RadioButton2;  // sand court
+
+    // "Управление": the key boxes of player 1 (cbb) and player 2 (ccb), row by row.
+    QWidget *TabSheet2;
+    QLabel *Image4;
+    platform::DecoratedLabel *acLabel4;
+    platform::DecoratedLabel *acLabel5;
+    platform::DecoratedLabel *acLabel6;
+    platform::DecoratedLabel *acLabel7;
+    platform::DecoratedLabel *acLabel8;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
+    QComboBox *cbb1, *cbb2, *cbb3, *cbb4, *cbb41, *cbb5, *cbb6, *cbb7, *cbb8;
+    QComboBox *ccb1, *ccb2, *ccb3, *ccb4, *ccb41, *ccb5, *ccb6, *ccb7, *ccb8;
+
+    // "Мультимедиа"
+    QWidget *TabSheet3;
+    QLabel *Image6;
+    QLabel *Image7;
+    QCheckBox *CheckBox1;  // sound effects
+    QGroupBox *GroupBox1;
+    QSlider *tb1;      // the stroke-animation delay
+    QLineEdit *Edit4;  // shows tb1's position; what is saved
+
+    QPushButton *BitBtn2;  // "ОК"
+    QPushButton *BitBtn3;  // "Отмена"
+    QPushButton *BitBtn4;  // "Применить"
+    QPushButton *BitBtn1;  // "По умолчанию"
+
+    platform::LineList Memo2;  // the working list of lines, never shown
+    platform::Timer Timer1;
+
+    // The key boxes in the order of their settings lines.
+    std::array<QComboBox *, 18> keyBoxes() const;
+
+    // Handlers.
+    void FormShow();
     void FormClose();
+    void Timer1Timer();
+    void tb1Change();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    // A character typed into a key box, before the box takes it.
+    void cbb1KeyPress(AnsiChar &Key);
+    void cbb2KeyPress(AnsiChar &Key);
+    void cbb3KeyPress(AnsiChar &Key);
+    void cbb4KeyPress(AnsiChar &Key);
+    void cbb41KeyPress(AnsiChar &Key);
+    void cbb5KeyPress(AnsiChar &Key);
+    void cbb6KeyPress(AnsiChar &Key);
+    void cbb7KeyPress(AnsiChar &Key);
+    void cbb8KeyPress(AnsiChar &Key);
+    void ccb1KeyPress(AnsiChar &Key);
+    void ccb2KeyPress(AnsiChar &Key);
+    void ccb3KeyPress(AnsiChar &Key);
+    void ccb4KeyPress(AnsiChar &Key);
+    void ccb41KeyPress(AnsiChar &Key);
+    void ccb5KeyPress(AnsiChar &Key);
+    void ccb6KeyPress(AnsiChar &Key);
+    void ccb7KeyPress(AnsiChar &Key);
+    void ccb8KeyPress(AnsiChar &Key);
 
   protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+  private:
+    using KeyPressHandler = void (TForm3::*)(AnsiChar &);
+
+    void buildGeneralPage();
+    void buildControlPage();
+    void buildMultimediaPage();
+    void buildButtons();
+    QComboBox *makeKeyBox(QWidget *page, int left, int top, bool strokeList, KeyPressHandler handler);
+    void fillNamesAndKeys();
+    void save();
 };
 
 extern TForm3 *Form3;

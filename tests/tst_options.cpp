@@ -1,0 +1,504 @@
+// The options dialog: loading the settings into its controls, saving them back, typing key bindings,
+// turning key names into codes, the defaults, failures, and the road back to the title window.
+
+#include "app/Titul.h"
+#include "platform/cp1251.h"
+#include "settings/optio.h"
+#include "tests/fixture.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+// Line numbers of a few key lines, counted from 1.
+constexpr int kUp1Line = 4;
+constexpr int kHit1Line = 9;
+
+QComboBox *keyBox(int line) {
+    return Form3->keyBoxes()[line - 4];
+}
+
+QByteArray fileBytes(const QStringList &lines) {
+    QByteArray bytes;
+    for (const QString &line : lines) bytes += platform::toCp1251(line) + "\r\n";
+    return bytes;
+}
+
+QStringList savedLines(const Game &g) {
+    QStringList lines =
+        platform::fromCp1251(g.dir.read(QStringLiteral("zintra.ini"))).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QStringList keyTexts() {
+    QStringList out;
+    for (QComboBox *box : Form3->keyBoxes()) out << box->currentText();
+    return out;
+}
+
+// Settings that differ from the shipped ones and from the defaults file in every line.
+QStringList customSettings() {
+    QStringList lines = {QStringLiteral("Пётр"), QStringLiteral("Мария"), QStringLiteral("Железный Феликс")};
+    for (const char *key :
+         {"i", "k", "j", "l", "u", "o", "p", "[", "]", "8", "5", "4", "6", "0", "7", "9", "1", "3"})
+        lines << QString::fromLatin1(key);
+    lines << QStringLiteral("1") << QStringLiteral("nsnd") << QStringLiteral("7");
+    return lines;
+}
+
+QStringList defaultsFileLines(const Game &g) {
+    return platform::fromCp1251(g.dir.read(QStringLiteral("standart.ini")))
+        .split(QStringLiteral("\r\n"))
+        .mid(0, 21);
+}
+
+}  // namespace
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void atCreation();
+    void showLoadsEveryControl();
+    void saveWritesEveryControl_data();
+    void saveWritesEveryControl();
+    void delayClamped_data();
+    void delayClamped();
+    void namesBecomeCodesInTheirOwnRows_data();
+    void namesBecomeCodesInTheirOwnRows();
+    void chosenEnterSavedAsTypedUntilTheTick();
+    void typing_data();
+    void typing();
+    void defaultsThenCancel();
+    void missingDefaultsFile();
+    void badFileOnShow_data();
+    void badFileOnShow();
+    void saveThatCannotBeWritten_data();
+    void saveThatCannotBeWritten();
+    void closingShowsTheTitleWindow_data();
+    void closingShowsTheTitleWindow();
+};
+
+// Before the first show the dialog holds its layout's values, and its timer already runs: a tick turns only
+// the right-arrow boxes' text into the code.
+void OptionsTest::atCreation() {
+    Game g;
+    QCOMPARE(Form3->Timer1.Interval(), 1000);
+    QVERIFY(Form3->Timer1.isRunning());
+    for (QComboBox *box : Form3->keyBoxes()) {
+        QCOMPARE(box->currentText(), QStringLiteral("Стрелка вправо"));
+    }
+    for (int line = 4; line <= 21; ++line) {
+        const int role = (line - 4) % 9;
+        const QStringList expected = role < 4 ? QStringList() : QStringList{QStringLiteral("Enter")};
+        QStringList items;
+        for (int i = 0; i < keyBox(line)->count(); ++i) items << keyBox(line)->itemText(i);
+        QCOMPARE(items, expected);
+    }
+    QVERIFY(Form3->RadioButton1->isChecked());
+    QVERIFY(Form3->CheckBox1->isChecked());
+    QCOMPARE(Form3->tb1->value(), 2);
+    QCOMPARE(Form3->Edit4->text(), QStringLiteral("2"));
+    QVERIFY(!Form3->Edit4->isEnabled());
+
+    Form3->Timer1Timer();
+    QStringList expected(18, QStringLiteral("Стрелка вправо"));
+    expected[7 - 4] = QStringLiteral("%");
+    expected[16 - 4] = QStringLiteral("%");
+    QCOMPARE(keyTexts(), expected);
+}
+
+void OptionsTest::showLoadsEveryControl() {
+    Game g;
+    const QStringList lines = customSettings();
+    g.dir.writeSettings(lines);
+    Form3->show();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(Form3->Edit1->text(), lines[0]);
+    QCOMPARE(Form3->Edit2->text(), lines[1]);
+    QCOMPARE(Form3->Edit3->text(), lines[2]);
+    QCOMPARE(keyTexts(), lines.mid(3, 18));
+    QVERIFY(Form3->RadioButton1->isChecked());
+    QVERIFY(!Form3->CheckBox1->isChecked());
+    QCOMPARE(Form3->tb1->value(), 7);
+    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
+    QCOMPARE(Form3->Memo2.lines(), lines);
+}
+
+void OptionsTest::saveWritesEveryControl_data() {
+    QTest::addColumn<bool>("sand");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<int>("delay");
+    QTest::newRow("grass, sound, no delay") << false << true << 0;
+    QTest::newRow("sand, silent, slowest") << true << false << 10;
+}
+
+// "Применить" writes the 24 lines from the controls as they stand and leaves the dialog open.
+void OptionsTest::saveWritesEveryControl() {
+    QFETCH(bool, sand);
+    QFETCH(bool, sound);
+    QFETCH(int, delay);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    Form3->Edit1->setText(QStringLiteral("Ёжик Иванов"));
+    Form3->Edit2->setText(QStringLiteral(" Мяч «Два» "));
+    Form3->Edit3->setText(QString());
+    QStringList keys;
+    for (int i = 0; i < 18; ++i) keys << QString(QChar(u'а' + i));
+    keys[5] = QStringLiteral("Enter");  // not yet turned into its code
+    for (int i = 0; i < 18; ++i) Form3->keyBoxes()[i]->setEditText(keys[i]);
+    (sand ? Form3->RadioButton2 : Form3->RadioButton1)->setChecked(true);
+    Form3->CheckBox1->setChecked(sound);
+    Form3->tb1->setValue(delay);
+
+    Form3->BitBtn4Click();
+
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QStringList expected = {QStringLiteral("Ёжик Иванов"), QStringLiteral(" Мяч «Два» "), QString()};
+    expected << keys << QString(sand ? QStringLiteral("2") : QStringLiteral("1"))
+             << QString(sound ? QStringLiteral("snd") : QStringLiteral("nsnd")) << QString::number(delay);
+    QCOMPARE(expected.size(), 24);
+    QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), fileBytes(expected));
+    QVERIFY(Form3->isVisible());
+    QVERIFY(!Form1->isVisible());
+}
+
+void OptionsTest::delayClamped_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("12") << QStringLiteral("12") << 10;
+    QTest::newRow("15") << QStringLiteral("15") << 10;
+    QTest::newRow("-3") << QStringLiteral("-3") << 0;
+    QTest::newRow("+4") << QStringLiteral("+4") << 4;
+    QTest::newRow("the position it has") << QStringLiteral("2") << 2;
+}
+
+// The track bar takes what it can of line 24; Edit4 shows that, and it is what the next save writes.
+void OptionsTest::delayClamped() {
+    QFETCH(QString, line);
+    QFETCH(int, shown);
+    Game g;
+    QStringList lines = defaultSettings();
+    lines[23] = line;
+    g.dir.writeSettings(lines);
+    Form3->show();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(Form3->tb1->value(), shown);
+    QCOMPARE(Form3->Edit4->text(), QString::number(shown));
+    Form3->BitBtn4Click();
+    QCOMPARE(savedLines(g).value(23), QString::number(shown));
+}
+
+void OptionsTest::namesBecomeCodesInTheirOwnRows_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("afterTick");
+    const QString up = QStringLiteral("Стрелка вверх"), down = QStringLiteral("Стрелка вниз"),
+                  left = QStringLiteral("Стрелка влево"), right = QStringLiteral("Стрелка вправо"),
+                  enter = QStringLiteral("Enter"), tab = QStringLiteral("Tab");
+    QTest::newRow("up, line 4") << 4 << up << "!";
+    QTest::newRow("down, line 5") << 5 << down << "@";
+    QTest::newRow("left, line 6") << 6 << left << "~";
+    QTest::newRow("right, line 7") << 7 << right << "%";
+    QTest::newRow("up, line 13") << 13 << up << "!";
+    QTest::newRow("down, line 14") << 14 << down << "@";
+    QTest::newRow("left, line 15") << 15 << left << "~";
+    QTest::newRow("right, line 16") << 16 << right << "%";
+    for (int line : {8, 9, 10, 11, 12, 17, 18, 19, 20, 21}) {
+        QTest::addRow("Enter, line %d", line) << line << enter << "^";
+        QTest::addRow("Tab, line %d", line) << line << tab << "$";
+    }
+    QTest::newRow("up on a stroke line") << 9 << up << up;
+    QTest::newRow("up on the down line") << 5 << up << up;
+    QTest::newRow("right on the left line") << 15 << right << right;
+    QTest::newRow("Enter on a movement line") << 4 << enter << enter;
+    QTest::newRow("Tab on a movement line") << 16 << tab << tab;
+    QTest::newRow("another case") << 18 << QStringLiteral("enter") << QStringLiteral("enter");
+    QTest::newRow("a trailing space")
+        << 4 << QStringLiteral("Стрелка вверх ") << QStringLiteral("Стрелка вверх ");
+    QTest::newRow("a code stays") << 9 << QStringLiteral("^") << QStringLiteral("^");
+}
+
+// A name read from the file shows as it is, becomes its code at the next tick in its own row only, and the
+// next save writes what the box then holds.
+void OptionsTest::namesBecomeCodesInTheirOwnRows() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, afterTick);
+    Game g;
+    QStringList lines = defaultSettings();
+    lines[line - 1] = text;
+    g.dir.writeSettings(lines);
+    Form3->show();
+    QCOMPARE(keyBox(line)->currentText(), text);
+    Form3->Timer1Timer();
+    QCOMPARE(keyBox(line)->currentText(), afterTick);
+    Form3->BitBtn4Click();
+    lines[line - 1] = afterTick;
+    QCOMPARE(savedLines(g), lines);
+}
+
+// "Enter" chosen from a stroke box's list is saved as it stands until a tick has turned it into "^".
+void OptionsTest::chosenEnterSavedAsTypedUntilTheTick() {
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QComboBox *box = keyBox(kHit1Line);
+    QCOMPARE(box->currentText(), defaultSettings()[kHit1Line - 1]);
+    box->showPopup();
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCOMPARE(box->currentText(), QStringLiteral("Enter"));
+    Form3->BitBtn4Click();
+    QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("Enter"));
+    Form3->Timer1Timer();
+    QCOMPARE(box->currentText(), QStringLiteral("^"));
+    Form3->BitBtn4Click();
+    QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("^"));
+}
+
+void OptionsTest::typing_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("after");
+    const QList<int> E{'E'};
+    QTest::newRow("E into a stroke box") << kHit1Line << QStringLiteral("^") << E << "E";
+    QTest::newRow("E into a stroke box showing Enter") << kHit1Line << QStringLiteral("Enter") << E << "E";
+    QTest::newRow("E into a movement box") << kUp1Line << QStringLiteral("!") << E << "E";
+    QTest::newRow("a into a box showing !") << kUp1Line << QStringLiteral("!") << QList<int>{'a'} << "a";
+    QTest::newRow("the last of several") << 17 << QStringLiteral("x") << QList<int>{'n', 't', '/'} << "/";
+    QTest::newRow("a space") << 20 << QStringLiteral("z") << QList<int>{' '} << " ";
+    QTest::newRow("Backspace") << kHit1Line << QStringLiteral("Enter") << QList<int>{Qt::Key_Backspace} << "";
+    QTest::newRow("Return") << 8 << QStringLiteral("/") << QList<int>{Qt::Key_Return} << "";
+    QTest::newRow("arrows and function keys type nothing")
+        << kUp1Line << QStringLiteral("Стрелка вверх")
+        << QList<int>{Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
+                      Qt::Key_Down,   Qt::Key_F1,   Qt::Key_F12,   Qt::Key_Home}
+        << "Стрелка вверх";
+}
+
+// Every typed character first empties the box, so the box holds just that character; the keys come in
+// through the box itself, as from the keyboard, and straight into its line edit.
+void OptionsTest::typing() {
+    QFETCH(int, line);
+    QFETCH(QString, before);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, after);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QComboBox *box = keyBox(line);
+    // The box has the focus, as when the user types into it: only then would a completer step in.
+    Form3->PageControl1->setCurrentWidget(Form3->TabSheet2);
+    Form3->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    for (QWidget *target : {static_cast<QWidget *>(box), static_cast<QWidget *>(box->lineEdit())}) {
+        box->setEditText(before);
+        for (int key : keys) {
+            if (key < 0x80)
+                QTest::keyClick(target, char(key));
+            else
+                QTest::keyClick(target, Qt::Key(key));
+        }
+        QCOMPARE(box->currentText(), after);
+        QCOMPARE(box->count(), (line - 4) % 9 < 4 ? 0 : 1);  // nothing typed went into the list
+    }
+    QVERIFY(g.boxes.boxes.isEmpty());
+    Form3->BitBtn4Click();
+    QCOMPARE(savedLines(g).value(line - 1), after);
+}
+
+// "По умолчанию" fills names and keys from the defaults file and nothing else; "Отмена" then leaves the file
+// as it was, and the next show brings the file's values back.
+void OptionsTest::defaultsThenCancel() {
+    Game g;
+    const QStringList lines = customSettings();
+    g.dir.writeSettings(lines);
+    const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
+    Form3->show();
+    Form3->BitBtn1Click();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    const QStringList defaults = defaultsFileLines(g);
+    QCOMPARE(Form3->Edit1->text(), defaults[0]);
+    QCOMPARE(Form3->Edit2->text(), defaults[1]);
+    QCOMPARE(Form3->Edit3->text(), defaults[2]);
+    QCOMPARE(keyTexts(), defaults.mid(3, 18));
+    QVERIFY(Form3->RadioButton1->isChecked());
+    QVERIFY(!Form3->CheckBox1->isChecked());
+    QCOMPARE(Form3->tb1->value(), 7);
+    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
+
+    Form3->BitBtn3Click();
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), before);
+    Form3->show();
+    QCOMPARE(Form3->Edit1->text(), lines[0]);
+    QCOMPARE(keyTexts(), lines.mid(3, 18));
+}
+
+void OptionsTest::missingDefaultsFile() {
+    Game g;
+    const QStringList lines = customSettings();
+    g.dir.writeSettings(lines);
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("standart.ini"))));
+    Form3->show();
+    Form3->BitBtn1Click();
+    QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Cannot open file standart.ini.")});
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
+    QCOMPARE(Form3->Edit1->text(), lines[0]);
+    QCOMPARE(keyTexts(), lines.mid(3, 18));
+}
+
+void OptionsTest::badFileOnShow_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("namesLoaded");
+    QTest::addColumn<bool>("sandAfter");
+    QTest::addColumn<bool>("soundAfter");
+    QStringList shortFile = defaultSettings().mid(0, 21);
+    shortFile[0] = QStringLiteral("Короткий");
+    QStringList notANumber = defaultSettings();
+    notANumber[0] = QStringLiteral("Длинный");
+    notANumber[21] = QStringLiteral("1");
+    notANumber[22] = QStringLiteral("snd");
+    notANumber[23] = QStringLiteral("5 ");
+    QTest::newRow("21 lines") << shortFile << false << QStringLiteral("'' is not a valid integer value.")
+                              << true << true << false;
+    QTest::newRow("line 24 not an integer")
+        << notANumber << false << QStringLiteral("'5 ' is not a valid integer value.") << true << false
+        << true;
+    QTest::newRow("no file") << QStringList() << true << QStringLiteral("Cannot open file zintra.ini.")
+                             << false << true << false;
+}
+
+// A file that fails part way sets the controls before the failing step, reports it, and keeps the rest; the
+// dialog is open and usable all the same.
+void OptionsTest::badFileOnShow() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, missing);
+    QFETCH(QString, box);
+    QFETCH(bool, namesLoaded);
+    QFETCH(bool, sandAfter);
+    QFETCH(bool, soundAfter);
+    Game g;
+    QStringList first = customSettings();
+    first[21] = QStringLiteral("2");
+    first[22] = QStringLiteral("nsnd");
+    g.dir.writeSettings(first);
+    Form3->show();
+    Form3->hide();
+    if (missing)
+        QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    else
+        g.dir.writeSettings(lines);
+
+    Form3->show();
+
+    QCOMPARE(g.boxes.texts(), QStringList{box});
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
+    QVERIFY(Form3->isVisible());
+    const QStringList shown = namesLoaded ? lines : first;
+    QCOMPARE(Form3->Edit1->text(), shown[0]);
+    QCOMPARE(keyTexts(), shown.mid(3, 18));
+    QCOMPARE(Form3->RadioButton2->isChecked(), sandAfter);
+    QCOMPARE(Form3->RadioButton1->isChecked(), !sandAfter);
+    QCOMPARE(Form3->CheckBox1->isChecked(), soundAfter);
+    QCOMPARE(Form3->tb1->value(), 7);
+    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
+    // still usable: a save writes a whole file from what the controls hold
+    g.boxes.clear();
+    Form3->BitBtn4Click();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(savedLines(g).size(), 24);
+    QCOMPARE(savedLines(g).value(23), QStringLiteral("7"));
+}
+
+void OptionsTest::saveThatCannotBeWritten_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("ОК") << true;
+    QTest::newRow("Применить") << false;
+}
+
+// A save that cannot replace the file reports it, leaves what was there, and the dialog stays open.
+void OptionsTest::saveThatCannotBeWritten() {
+    QFETCH(bool, ok);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    QVERIFY(QDir(g.dir.path()).mkdir(QStringLiteral("zintra.ini")));
+    QFile kept(g.dir.file(QStringLiteral("zintra.ini/keep")));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const QStringList before = QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    if (ok)
+        Form3->BitBtn2Click();
+    else
+        Form3->BitBtn4Click();
+
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
+    QVERIFY2(g.boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file zintra.ini")),
+             qPrintable(g.boxes.boxes[0].text));
+    QVERIFY(QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).isDir());
+    QVERIFY(QFile::exists(g.dir.file(QStringLiteral("zintra.ini/keep"))));
+    QCOMPARE(QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(Form3->isVisible());
+    QVERIFY(!Form1->isVisible());
+}
+
+void OptionsTest::closingShowsTheTitleWindow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("ОК") << QStringLiteral("ok") << true;
+    QTest::newRow("Отмена") << QStringLiteral("cancel") << false;
+    QTest::newRow("close box") << QStringLiteral("close") << false;
+}
+
+// Every way out hides the dialog and shows the title window, which reloads its copy of the file.
+void OptionsTest::closingShowsTheTitleWindow() {
+    QFETCH(QString, how);
+    QFETCH(bool, saved);
+    Game g;
+    const QStringList lines = defaultSettings();
+    g.dir.writeSettings(lines);
+    Form3->show();
+    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    keyBox(kHit1Line)->setEditText(QStringLiteral("ж"));
+    Form3->RadioButton1->setChecked(true);
+    if (how == u"ok")
+        QTest::mouseClick(Form3->BitBtn2, Qt::LeftButton);
+    else if (how == u"cancel")
+        QTest::mouseClick(Form3->BitBtn3, Qt::LeftButton);
+    else
+        Form3->close();
+
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(Form1->isVisible());
+    QStringList expected = lines;
+    if (saved) {
+        expected[0] = QStringLiteral("Новое имя");
+        expected[kHit1Line - 1] = QStringLiteral("ж");
+        expected[21] = QStringLiteral("1");
+    }
+    QCOMPARE(savedLines(g), expected);
+    QCOMPARE(Form1->Memo1.lines(), expected);
+}
+
+QTEST_MAIN(OptionsTest)
+#include "tst_options.moc"
