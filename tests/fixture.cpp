@@ -2,9 +2,11 @@
 
 #include "app/windows.h"
 #include "platform/cp1251.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -64,6 +66,21 @@ QStringList BoxRecorder::texts() const {
     QStringList out;
     for (const auto &b : boxes) out << b.text;
     return out;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+std::optional<QString> failureOf(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const platform::Failure &f) {
+        return f.text();
+    }
+    return std::nullopt;
 }
 
 QStringList defaultSettings() {

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
 // A working directory of its own, filled like the build's: image/, sound/, standart.ini and zintra.ini.
 // The process works in it while the object lives.
@@ -37,6 +38,12 @@ class BoxRecorder {
     QStringList texts() const;
     void clear() { boxes.clear(); }
 };
+
+// Writes a file with exactly these bytes, failing the test when it cannot.
+void writeBytes(const QString &path, const QByteArray &bytes);
+
+// The text of the failure that `step` raises, or nothing when it raises none.
+std::optional<QString> failureOf(const std::function<void()> &step);
 
 // The settings lines the tests start from: the shipped defaults.
 QStringList defaultSettings();

@@ -28,22 +28,6 @@ Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// The text of the failure that `step` raises, or nothing when it raises none.
-std::optional<QString> failureOf(const std::function<void()> &step) {
-    try {
-        step();
-    } catch (const platform::Failure &f) {
-        return f.text();
-    }
-    return std::nullopt;
-}
-
 // Sees every box; `inside` runs while the box is open, as a handler could run under a real modal box.
 struct BoxSpy {
     QList<platform::Box> boxes;

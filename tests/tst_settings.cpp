@@ -26,21 +26,6 @@ using settings::KeyBindings;
 
 namespace {
 
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-std::optional<QString> failureOf(const std::function<void()> &step) {
-    try {
-        step();
-    } catch (const platform::Failure &f) {
-        return f.text();
-    }
-    return std::nullopt;
-}
-
 // Where a code on a key line stands for a special key, and what the match compares for it.
 struct Translation {
     AnsiChar code;

@@ -20,24 +20,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "pictures/common.h"
+
 namespace {
 
 constexpr int kScale = 2;
 constexpr double kPi = 3.14159265358979323846;
 
-// Hash noise: the same (x, y, seed) always gives the same value in [-1, 1].
-double noise(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B1u;
-    h ^= static_cast<std::uint32_t>(x) * 0x85EBCA77u;
-    h = (h << 13) | (h >> 19);
-    h ^= static_cast<std::uint32_t>(y) * 0xC2B2AE3Du;
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    h *= 0x846CA68Bu;
-    h ^= h >> 16;
-    return h / 2147483647.5 - 1.0;
-}
+using pictures::noise;
 
 int clampByte(double v) {
     return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(std::lround(v));
