@@ -10,6 +10,7 @@ std::optional<AnsiChar> keyChar(const QKeyEvent &event) {
         case Qt::Key_Enter:
             return AnsiChar(13);
         case Qt::Key_Tab:
+        case Qt::Key_Backtab:  // Shift+Tab types a Tab too
             return AnsiChar(9);
         case Qt::Key_Escape:
             return AnsiChar(27);
@@ -23,6 +24,8 @@ std::optional<AnsiChar> keyChar(const QKeyEvent &event) {
             return AnsiChar('K');
         case Qt::Key_Right:
             return AnsiChar('M');
+        case Qt::Key_Delete:  // X gives it the text DEL; as a key of the game it types nothing
+            return std::nullopt;
         default:
             break;
     }

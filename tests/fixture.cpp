@@ -16,11 +16,18 @@ QString buildDir() {
     return dir;
 }
 
+// A plain copy: QFile::copy syncs every file to disk, which the tests pay for a hundred times over.
+void copyFile(const QString &from, const QString &to) {
+    QFile src(from), dst(to);
+    if (src.open(QIODevice::ReadOnly) && dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        dst.write(src.readAll());
+}
+
 void copyTree(const QString &from, const QString &to) {
     QDir().mkpath(to);
     const QDir src(from);
     for (const QString &name : src.entryList(QDir::Files))
-        QFile::copy(src.filePath(name), QDir(to).filePath(name));
+        copyFile(src.filePath(name), QDir(to).filePath(name));
 }
 
 }  // namespace

@@ -1,0 +1,626 @@
+// The court window's keys: the order of the binding tests, the jumps, the reach, the hit zones of both
+// players, the mirror stroke, the bot's match and the way real key presses become characters.
+
+#include "app/Titul.h"
+#include "match/Game.h"
+#include "match/schet.h"
+#include "platform/random.h"
+#include "tests/fixture.h"
+
+#include <QHash>
+#include <QKeyEvent>
+#include <QTest>
+
+using platform::AnsiChar;
+
+namespace {
+
+void press(AnsiChar c) {
+    AnsiChar key = c;
+    Form2->FormKeyPress(key);
+}
+
+AnsiChar cp1251(const char *utf8) {
+    return *platform::charToCp1251(QString::fromUtf8(utf8)[0]);
+}
+
+// The bindings by short name, so that a table row can bind one character to several of them.
+AnsiChar TForm2::*bindingNamed(const QString &name) {
+    static const QHash<QString, AnsiChar TForm2::*> bindings{
+        {"up1", &TForm2::keyUp1},
+        {"down1", &TForm2::keyDown1},
+        {"left1", &TForm2::keyLeft1},
+        {"right1", &TForm2::keyRight1},
+        {"stop1", &TForm2::keyStop1},
+        {"hit1", &TForm2::keyHit1},
+        {"mirror1", &TForm2::keyMirror1},
+        {"spinLeft1", &TForm2::keySpinLeft1},
+        {"spinRight1", &TForm2::keySpinRight1},
+        {"up2", &TForm2::keyUp2},
+        {"down2", &TForm2::keyDown2},
+        {"left2", &TForm2::keyLeft2},
+        {"right2", &TForm2::keyRight2},
+        {"stop2", &TForm2::keyStop2},
+        {"hit2", &TForm2::keyHit2},
+        {"mirror2", &TForm2::keyMirror2},
+        {"spinLeft2", &TForm2::keySpinLeft2},
+        {"spinRight2", &TForm2::keySpinRight2},
+    };
+    return bindings.value(name);
+}
+
+void bind(const QString &names, AnsiChar c) {
+    for (const QString &name : names.split(u'+')) {
+        const auto member = bindingNamed(name);
+        QVERIFY2(member, qPrintable(name));
+        Form2->*member = c;
+    }
+}
+
+const QStringList kPlayer2Bindings{"up2",  "down2",   "left2",     "right2",    "stop2",
+                                   "hit2", "mirror2", "spinLeft2", "spinRight2"};
+
+FigurePicture &striker(int player) {
+    return player == 1 ? Form2->p1 : Form2->p2;
+}
+
+// Puts the ball in reach of the player's figure, its centre at d pixels from the figure's left edge.
+void ballAt(int player, int d, int above = 0) {
+    const FigurePicture &fig = striker(player);
+    Form2->ball.Left = fig.Left + d - 6;
+    Form2->ball.Top = fig.Top + above;
+}
+
+// Steps the key handler must keep when it does not play the ball.
+constexpr int kDX = 7, kDY = 3;
+
+void setFlight(int dx, int dy, int spin) {
+    Form2->ballDX = dx;
+    Form2->ballDY = dy;
+    Form2->spin = spin;
+}
+
+enum Kind { Normal, SpinLeft, SpinRight, Mirror };
+const char *const kStrokeKey[] = {"hit", "spinLeft", "spinRight", "mirror"};
+constexpr int kSpinOf[] = {0, -3, 3, 0};
+
+// The rows of the hit-zone table: d from, d to, ballDX, and ballDY for player 1.
+struct Zone {
+    int from, to, dx, dy;
+};
+constexpr Zone kZones[] = {{1, 1, -15, -8},   {2, 11, -6, -9},  {12, 21, -5, -10},
+                           {22, 32, -4, -10}, {33, 33, 0, -12}, {34, 44, 4, -10},
+                           {45, 54, 5, -10},  {55, 64, 6, -9},  {65, 65, 15, -8}};
+
+// A settings file of the defaults with some lines replaced (numbered from 1).
+QStringList settingsWith(const QHash<int, QString> &lines) {
+    QStringList s = defaultSettings();
+    for (auto it = lines.begin(); it != lines.end(); ++it) s[it.key() - 1] = it.value();
+    return s;
+}
+
+void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, text, repeat);
+    QCoreApplication::sendEvent(Form2, &event);
+}
+
+}  // namespace
+
+class TstKeys : public QObject {
+    Q_OBJECT
+  private slots:
+    void movementOrder_data();
+    void movementOrder();
+    void strokeOrder_data();
+    void strokeOrder();
+    void exactCharacters_data();
+    void exactCharacters();
+    void jumps_data();
+    void jumps();
+    void reach_data();
+    void reach();
+    void hitZones_data();
+    void hitZones();
+    void mirror_data();
+    void mirror();
+    void spinKeptOutOfReach_data();
+    void spinKeptOutOfReach();
+    void serve_data();
+    void serve();
+    void botMakesPlayer2KeysDead();
+    void escapePausesAndBindingsGoOn();
+    void realKeys_data();
+    void realKeys();
+    void autoRepeat_data();
+    void autoRepeat();
+    void noCharacter_data();
+    void noCharacter();
+    void cyrillicBinding();
+};
+
+// Horizontal keys set steps only, vertical keys jump at once; one character bound several times does all of
+// it, the later test winning.
+void TstKeys::movementOrder_data() {
+    QTest::addColumn<QString>("bindings");
+    QTest::addColumn<int>("p1DX");
+    QTest::addColumn<int>("p2DX");
+    QTest::addColumn<int>("p1Top");
+    QTest::addColumn<int>("p2Top");
+    QTest::newRow("right1") << "right1" << 10 << 5 << 400 << 100;
+    QTest::newRow("left1") << "left1" << -10 << 5 << 400 << 100;
+    QTest::newRow("stop1") << "stop1" << 0 << 5 << 400 << 100;
+    QTest::newRow("left1 and right1") << "right1+left1" << -10 << 5 << 400 << 100;
+    QTest::newRow("right1 and stop1") << "right1+stop1" << 0 << 5 << 400 << 100;
+    QTest::newRow("up1") << "up1" << 5 << 5 << 383 << 100;
+    QTest::newRow("down1") << "down1" << 5 << 5 << 417 << 100;
+    QTest::newRow("up1 and down1") << "up1+down1" << 5 << 5 << 400 << 100;
+    QTest::newRow("right2") << "right2" << 5 << 10 << 400 << 100;
+    QTest::newRow("left2") << "left2" << 5 << -10 << 400 << 100;
+    QTest::newRow("stop2") << "stop2" << 5 << 0 << 400 << 100;
+    QTest::newRow("left2 and right2") << "right2+left2" << 5 << -10 << 400 << 100;
+    QTest::newRow("up2") << "up2" << 5 << 5 << 400 << 83;
+    QTest::newRow("down2") << "down2" << 5 << 5 << 400 << 117;
+    QTest::newRow("up2 and down2") << "up2+down2" << 5 << 5 << 400 << 100;
+    QTest::newRow("right1 and left2") << "right1+left2" << 10 << -10 << 400 << 100;
+}
+
+void TstKeys::movementOrder() {
+    QFETCH(QString, bindings);
+    Game g;
+    bind(bindings, 'x');
+    Form2->p1DX = 5;
+    Form2->p2DX = 5;
+    Form2->p1.Top = 400;
+    Form2->p2.Top = 100;
+    press('x');
+    QTEST(Form2->p1DX, "p1DX");
+    QTEST(Form2->p2DX, "p2DX");
+    QTEST(Form2->p1.Top, "p1Top");
+    QTEST(Form2->p2.Top, "p2Top");
+    // Sideways the figures move only at the tick.
+    QCOMPARE(Form2->p1.Left, 230);
+    QCOMPARE(Form2->p2.Left, 230);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Strokes of one character run in binding order: player 1's hit, spin left, spin right, mirror, then
+// player 2's. The ball stands at d = 40 of the figure named by the row.
+void TstKeys::strokeOrder_data() {
+    QTest::addColumn<QString>("bindings");
+    QTest::addColumn<int>("atPlayer");
+    QTest::addColumn<int>("ballDX");
+    QTest::addColumn<int>("ballDY");
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<int>("swing1");
+    QTest::addColumn<int>("swing2");
+    QTest::newRow("hit1") << "hit1" << 1 << 4 << -10 << 0 << 1 << 0;
+    QTest::newRow("hit1, then mirror1") << "mirror1+hit1" << 1 << -4 << 10 << 0 << 1 << 0;
+    QTest::newRow("spin left, then spin right") << "spinRight1+spinLeft1" << 1 << 4 << -10 << 3 << 1 << 0;
+    QTest::newRow("spin right, then mirror1") << "mirror1+spinRight1" << 1 << -4 << 10 << 0 << 1 << 0;
+    QTest::newRow("both hit, ball at 1") << "hit1+hit2" << 1 << 4 << -10 << 0 << 1 << 1;
+    QTest::newRow("both hit, ball at 2") << "hit1+hit2" << 2 << 4 << 10 << 0 << 1 << 1;
+    QTest::newRow("hit2, then mirror2") << "mirror2+hit2" << 2 << -4 << -10 << 0 << 0 << 1;
+    QTest::newRow("mirror1 misses, mirror2") << "mirror1+mirror2" << 2 << -kDX << -kDY << 0 << 1 << 1;
+    QTest::newRow("hit1 at 1, then spin left 2 misses") << "hit1+spinLeft2" << 1 << 4 << -10 << 0 << 1 << 1;
+}
+
+void TstKeys::strokeOrder() {
+    QFETCH(QString, bindings);
+    QFETCH(int, atPlayer);
+    Game g;
+    bind(bindings, 'x');
+    ballAt(atPlayer, 40);
+    setFlight(kDX, kDY, 99);
+    press('x');
+    QTEST(Form2->ballDX, "ballDX");
+    QTEST(Form2->ballDY, "ballDY");
+    QTEST(Form2->spin, "spin");
+    QTEST(Form2->swing1, "swing1");
+    QTEST(Form2->swing2, "swing2");
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Characters are compared exactly: another case is another character.
+void TstKeys::exactCharacters_data() {
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<bool>("acts");
+    QTest::newRow("x, x") << int('x') << int('x') << true;
+    QTest::newRow("x, X") << int('x') << int('X') << false;
+    QTest::newRow("X, x") << int('X') << int('x') << false;
+    QTest::newRow("ф, ф") << int(cp1251("ф")) << int(cp1251("ф")) << true;
+    QTest::newRow("ф, Ф") << int(cp1251("ф")) << int(cp1251("Ф")) << false;
+    QTest::newRow("H, h") << int('H') << int('h') << false;
+}
+
+void TstKeys::exactCharacters() {
+    QFETCH(int, bound);
+    QFETCH(int, typed);
+    QFETCH(bool, acts);
+    Game g;
+    bind("right1+hit1+left2", AnsiChar(bound));
+    ballAt(1, 33);
+    press(AnsiChar(typed));
+    QCOMPARE(Form2->p1DX, acts ? 10 : 0);
+    QCOMPARE(Form2->p2DX, acts ? -10 : 0);
+    QCOMPARE(Form2->swing1, acts ? 1 : 0);
+    QCOMPARE(Form2->ballDY, acts ? -12 : 0);
+}
+
+// The limits are tested before a jump, strictly, so a jump may overshoot by up to 16 px.
+void TstKeys::jumps_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("1 up from 329") << "up1" << 329 << 312;
+    QTest::newRow("1 up from 328") << "up1" << 328 << 328;
+    QTest::newRow("1 up from 584") << "up1" << 584 << 567;
+    QTest::newRow("1 down from 583") << "down1" << 583 << 600;
+    QTest::newRow("1 down from 584") << "down1" << 584 << 584;
+    QTest::newRow("1 down from 328") << "down1" << 328 << 345;
+    QTest::newRow("2 down from 279") << "down2" << 279 << 296;
+    QTest::newRow("2 down from 280") << "down2" << 280 << 280;
+    QTest::newRow("2 up from 25") << "up2" << 25 << 8;
+    QTest::newRow("2 up from 24") << "up2" << 24 << 24;
+    QTest::newRow("2 up from 280") << "up2" << 280 << 263;
+}
+
+void TstKeys::jumps() {
+    QFETCH(QString, key);
+    QFETCH(int, from);
+    Game g;
+    bind(key, 'x');
+    FigurePicture &fig = key.endsWith(u'1') ? Form2->p1 : Form2->p2;
+    fig.Top = from;
+    press('x');
+    QTEST(fig.Top, "to");
+    QCOMPARE(fig.Left, 230);
+}
+
+// In reach means within 17 px of the striker's Top, both bounds included; out of reach the stroke plays the
+// miss sound on wp1 and changes nothing else.
+void TstKeys::reach_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("above");
+    QTest::addColumn<bool>("reached");
+    for (int player : {1, 2})
+        for (int above : {-18, -17, 0, 17, 18})
+            QTest::addRow("player %d, ball %+d", player, above) << player << above << (qAbs(above) <= 17);
+}
+
+void TstKeys::reach() {
+    QFETCH(int, player);
+    QFETCH(int, above);
+    QFETCH(bool, reached);
+    Game g;
+    Form2->sound.Checked = true;
+    bind(player == 1 ? "hit1" : "hit2", 'x');
+    ballAt(player, 33, above);
+    setFlight(kDX, kDY, 3);
+    press('x');
+    QCOMPARE(player == 1 ? Form2->swing1 : Form2->swing2, 1);
+    if (reached) {
+        QCOMPARE(Form2->ballDX, 0);
+        QCOMPARE(Form2->ballDY, player == 1 ? -12 : 12);
+        QCOMPARE(Form2->spin, 0);
+        QVERIFY(Form2->wp2.hasSound());
+        QVERIFY(!Form2->wp1.hasSound());
+        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= 4);
+    } else {
+        QCOMPARE(Form2->ballDX, kDX);
+        QCOMPARE(Form2->ballDY, kDY);
+        QCOMPARE(Form2->spin, 3);
+        QVERIFY(Form2->wp1.hasSound());
+        QVERIFY(!Form2->wp2.hasSound());
+        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= 5);
+    }
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Every d from 0 to 66, for both players and the three strokes that use the table: the flight from the
+// table's row (player 2's going down), the hit sound exactly on the figure, the stroke's spin always. One row
+// of the table is one row here, tried at each of its d.
+void TstKeys::hitZones_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("onFigure");
+    QTest::addColumn<int>("ballDX");
+    QTest::addColumn<int>("ballDY");
+    for (int player : {1, 2}) {
+        const int down = player == 1 ? 1 : -1;
+        QTest::addRow("player %d, d 0, beside", player) << player << 0 << 0 << false << kDX << kDY;
+        for (const Zone &z : kZones)
+            QTest::addRow("player %d, d %d to %d", player, z.from, z.to)
+                << player << z.from << z.to << true << z.dx << down * z.dy;
+        QTest::addRow("player %d, d 66, beside", player) << player << 66 << 66 << false << kDX << kDY;
+    }
+}
+
+void TstKeys::hitZones() {
+    QFETCH(int, player);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, onFigure);
+    QFETCH(int, ballDX);
+    QFETCH(int, ballDY);
+    Game g;
+    Form2->sound.Checked = true;
+    striker(player).Left = 100;
+    for (int d = from; d <= to; ++d) {
+        for (Kind kind : {Normal, SpinLeft, SpinRight}) {
+            const QString key = QString::fromLatin1(kStrokeKey[kind]) + QString::number(player);
+            const QByteArray at = QStringLiteral("%1 at d %2").arg(key).arg(d).toLatin1();
+            bind(key, 'x');
+            ballAt(player, d);
+            setFlight(kDX, kDY, 99);
+            Form2->soundNo = 0;
+            press('x');
+            bind(key, 0);
+            QVERIFY2(Form2->ballDX == ballDX, at + ": ballDX " + QByteArray::number(Form2->ballDX));
+            QVERIFY2(Form2->ballDY == ballDY, at + ": ballDY " + QByteArray::number(Form2->ballDY));
+            QVERIFY2(Form2->spin == kSpinOf[kind], at + ": spin " + QByteArray::number(Form2->spin));
+            // A hit draws a sound number of 1 to 4; with no sound soundNo keeps its 0.
+            const bool hitSound = Form2->soundNo >= 1 && Form2->soundNo <= 4 && Form2->wp2.hasSound();
+            QVERIFY2(hitSound == onFigure, at + ": hit sound " + QByteArray::number(Form2->soundNo));
+            QVERIFY2(!Form2->wp1.hasSound(), at + ": a miss sound");
+        }
+    }
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// The mirror stroke reverses the flight only inside L + 2 to L + 64, and sounds on the whole figure.
+void TstKeys::mirror_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("d");
+    QTest::addColumn<int>("fromDX");
+    QTest::addColumn<int>("fromDY");
+    QTest::addColumn<int>("toDX");
+    QTest::addColumn<int>("toDY");
+    QTest::addColumn<bool>("sound");
+    for (int player : {1, 2}) {
+        const int dy = player == 1 ? 9 : -9;
+        QTest::addRow("player %d, d 0", player) << player << 0 << -5 << dy << -5 << dy << false;
+        QTest::addRow("player %d, d 1", player) << player << 1 << -5 << dy << -5 << dy << true;
+        QTest::addRow("player %d, d 2", player) << player << 2 << -5 << dy << 5 << -dy << true;
+        QTest::addRow("player %d, d 33", player) << player << 33 << -5 << dy << 5 << -dy << true;
+        QTest::addRow("player %d, d 64", player) << player << 64 << -5 << dy << 5 << -dy << true;
+        QTest::addRow("player %d, d 65", player) << player << 65 << -5 << dy << -5 << dy << true;
+        QTest::addRow("player %d, d 66", player) << player << 66 << -5 << dy << -5 << dy << false;
+        QTest::addRow("player %d, at rest", player) << player << 33 << 0 << 0 << 0 << 0 << true;
+    }
+}
+
+void TstKeys::mirror() {
+    QFETCH(int, player);
+    QFETCH(int, d);
+    QFETCH(bool, sound);
+    Game g;
+    Form2->sound.Checked = true;
+    bind(player == 1 ? "mirror1" : "mirror2", 'x');
+    ballAt(player, d);
+    QFETCH(int, fromDX);
+    QFETCH(int, fromDY);
+    setFlight(fromDX, fromDY, -3);
+    press('x');
+    QTEST(Form2->ballDX, "toDX");
+    QTEST(Form2->ballDY, "toDY");
+    QCOMPARE(Form2->spin, 0);
+    QCOMPARE(Form2->wp2.hasSound(), sound);
+    QVERIFY(!Form2->wp1.hasSound());
+    QCOMPARE(player == 1 ? Form2->swing1 : Form2->swing2, 1);
+}
+
+// Out of reach no stroke touches the spin, nor the flight.
+void TstKeys::spinKeptOutOfReach_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("spin");
+    for (Kind kind : {Normal, SpinLeft, SpinRight, Mirror})
+        for (int spin : {-3, 3}) QTest::addRow("%s, spin %d", kStrokeKey[kind], spin) << int(kind) << spin;
+}
+
+void TstKeys::spinKeptOutOfReach() {
+    QFETCH(int, kind);
+    QFETCH(int, spin);
+    Game g;
+    bind(QString::fromLatin1(kStrokeKey[kind]) + u'1', 'x');
+    ballAt(1, 33, -18);
+    setFlight(kDX, kDY, spin);
+    press('x');
+    QCOMPARE(Form2->spin, spin);
+    QCOMPARE(Form2->ballDX, kDX);
+    QCOMPARE(Form2->ballDY, kDY);
+    QCOMPARE(Form2->swing1, 1);
+}
+
+// From the home and serve positions a normal stroke serves straight at 12 px per tick; a mirror stroke
+// leaves the resting ball at rest.
+void TstKeys::serve_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("ballDY");
+    QTest::newRow("player 1 serves") << 1 << "hit1" << -12;
+    QTest::newRow("player 2 serves") << 2 << "hit2" << 12;
+    QTest::newRow("player 1 mirrors") << 1 << "mirror1" << 0;
+    QTest::newRow("player 2 mirrors") << 2 << "mirror2" << 0;
+}
+
+void TstKeys::serve() {
+    QFETCH(int, player);
+    Game g;
+    QFETCH(QString, key);
+    bind(key, 'x');
+    Form2->ball.Left = 257;
+    Form2->ball.Top = player == 1 ? 568 : 40;
+    press('x');
+    QCOMPARE(Form2->ballDX, 0);
+    QTEST(Form2->ballDY, "ballDY");
+}
+
+// Against the bot none of player 2's bindings does anything, while player 1's still do.
+void TstKeys::botMakesPlayer2KeysDead() {
+    Game g;
+    Form1->CheckBox1.Checked = true;
+    Form2->sound.Checked = true;
+    for (int i = 0; i < kPlayer2Bindings.size(); ++i) bind(kPlayer2Bindings[i], AnsiChar('a' + i));
+    Form2->p2.Top = 100;
+    Form2->p2DX = 5;
+    ballAt(2, 33);
+    setFlight(kDX, kDY, 3);
+    for (int i = 0; i < kPlayer2Bindings.size(); ++i) {
+        press(AnsiChar('a' + i));
+        QCOMPARE(Form2->p2DX, 5);
+        QCOMPARE(Form2->p2.Top, 100);
+        QCOMPARE(Form2->swing2, 0);
+        QCOMPARE(Form2->ballDX, kDX);
+        QCOMPARE(Form2->ballDY, kDY);
+        QCOMPARE(Form2->spin, 3);
+    }
+    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
+
+    // One character for both players: only player 1 moves and strikes, with every kind of stroke.
+    bind("right1+mirror1+spinLeft1+right2+mirror2", 'x');
+    ballAt(1, 40);
+    setFlight(kDX, kDY, 0);
+    press('x');
+    QCOMPARE(Form2->p1DX, 10);
+    QCOMPARE(Form2->swing1, 1);
+    QCOMPARE(Form2->ballDX, -4);
+    QCOMPARE(Form2->ballDY, 10);
+    QCOMPARE(Form2->spin, 0);
+    QCOMPARE(Form2->p2DX, 5);
+    QCOMPARE(Form2->swing2, 0);
+
+    // Two players again: the same keys work.
+    Form1->CheckBox1.Checked = false;
+    press('x');
+    QCOMPARE(Form2->p2DX, 10);
+    QCOMPARE(Form2->swing2, 1);
+}
+
+// Escape pauses: the timer stops, the title window shows, the court and the score panel hide; the same
+// character is still tested against every binding.
+void TstKeys::escapePausesAndBindingsGoOn() {
+    Game g;
+    Form5->show();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isVisible());
+    Form2->Timer1.setInterval(1);
+    bind("right1+up2+hit2", 27);
+    Form2->p2.Top = 100;
+    QTest::keyClick(Form2, Qt::Key_Escape);
+    QCOMPARE(Form2->Timer1.Interval(), 0);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!Form5->isVisible());
+    QCOMPARE(Form2->p1DX, 10);
+    QCOMPARE(Form2->p2.Top, 83);
+    QCOMPARE(Form2->swing2, 1);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Real key presses on the shown court with the shipped arrow bindings, the stop on Tab ("$") and the hit on
+// Enter ("^"): the arrows type "H" "P" "K" "M", and Tab reaches the handler instead of moving the focus.
+void TstKeys::realKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<char>("typed");  // a character typed as such, in place of the key
+    QTest::addColumn<int>("p1DX");
+    QTest::addColumn<int>("p1Top");
+    QTest::addColumn<int>("swing1");
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << '\0' << 5 << 483 << 0;
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << '\0' << 5 << 517 << 0;
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << '\0' << -10 << 500 << 0;
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << '\0' << 10 << 500 << 0;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << '\0' << 0 << 500 << 0;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << '\0' << 0 << 500 << 0;
+    QTest::newRow("enter") << int(Qt::Key_Return) << 0 << '\0' << 5 << 500 << 1;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << '\0' << 5 << 500 << 1;
+    QTest::newRow("H typed") << 0 << 0 << 'H' << 5 << 483 << 0;
+    QTest::newRow("h typed") << 0 << 0 << 'h' << 5 << 500 << 0;
+}
+
+void TstKeys::realKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(char, typed);
+    Game g;
+    g.dir.writeSettings(settingsWith({{8, "$"}, {9, "^"}}));
+    Form2->show();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(Form2->keyStop1, AnsiChar(9));
+    // With the focus on the court, as in play, so that a Tab that moved the focus would show.
+    Form2->Timer1.setInterval(0);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(Form2->hasFocus());
+    Form2->p1DX = 5;
+    Form2->p1.Top = 500;
+    if (typed)
+        QTest::keyClick(Form2, typed);
+    else
+        QTest::keyClick(Form2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(Form2->p1DX, "p1DX");
+    QTEST(Form2->p1.Top, "p1Top");
+    QTEST(Form2->swing1, "swing1");
+    QVERIFY(Form2->hasFocus());
+}
+
+// A held key gives one character per auto-repeat.
+void TstKeys::autoRepeat_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("arrow") << int(Qt::Key_Up) << QString();
+    QTest::newRow("letter") << int(Qt::Key_W) << QStringLiteral("w");
+}
+
+void TstKeys::autoRepeat() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    Game g;
+    Form2->keyUp1 = text.isEmpty() ? 'H' : AnsiChar(text[0].unicode());
+    sendKey(key, text);
+    for (int i = 0; i < 3; ++i) sendKey(key, text, Qt::NoModifier, true);
+    QCOMPARE(Form2->p1.Top, 584 - 4 * 17);
+}
+
+// A key that types nothing the code page has never reaches the handler, which would reseed first.
+void TstKeys::noCharacter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("shift") << int(Qt::Key_Shift) << QString() << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << QString() << false;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << false;
+    QTest::newRow("greek lambda") << 0x39b << QStringLiteral("λ") << false;
+    QTest::newRow("chinese") << 0x4e2d << QStringLiteral("中") << false;
+    QTest::newRow("a") << int(Qt::Key_A) << QStringLiteral("a") << true;
+    QTest::newRow("euro sign") << int(Qt::Key_unknown) << QStringLiteral("€") << true;
+}
+
+void TstKeys::noCharacter() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    Game g;
+    // No time of day in milliseconds is this large.
+    platform::RandSeed = 0xFFFFFFFFu;
+    sendKey(key, text);
+    QTEST(platform::RandSeed != 0xFFFFFFFFu, "handled");
+}
+
+// Cyrillic letters typed on a Russian layout meet Cyrillic bindings from the settings file.
+void TstKeys::cyrillicBinding() {
+    Game g;
+    g.dir.writeSettings(settingsWith({{9, QStringLiteral("ф")}, {7, QStringLiteral("Ж")}}));
+    Form2->show();
+    QCOMPARE(Form2->keyHit1, cp1251("ф"));
+    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x424), QStringLiteral("ф"), Qt::NoModifier);
+    QCOMPARE(Form2->swing1, 1);
+    Form2->p1DX = 5;
+    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x416), QStringLiteral("ж"), Qt::NoModifier);
+    QCOMPARE(Form2->p1DX, 5);
+    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x416), QStringLiteral("Ж"), Qt::ShiftModifier);
+    QCOMPARE(Form2->p1DX, 10);
+}
+
+QTEST_MAIN(TstKeys)
+#include "tst_keys.moc"

@@ -1,0 +1,221 @@
+// The sounds of a stroke: which number is drawn and which file is read for it, the sound switch, and a sound
+// file that cannot be read.
+
+#include "match/Game.h"
+#include "platform/random.h"
+#include "tests/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+namespace {
+
+// The seed whose next value is `next`: 0xD94FA8CD is the inverse of the generator's factor modulo 2^32.
+std::uint32_t seedBefore(std::uint32_t next) {
+    return (next - 1u) * 0xD94FA8CDu;
+}
+
+void playSound(bool hit) {
+    if (hit)
+        Form2->PlayHitSound();
+    else
+        Form2->PlayMissSound();
+}
+
+// Leaves in the working directory's sound folder only the files named, so that reading any other one shows.
+void keepOnlySounds(const Game &g, const QStringList &keep) {
+    QDir dir(g.dir.file(QStringLiteral("sound")));
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (!keep.contains(name)) QVERIFY(dir.remove(name));
+}
+
+// The sound that the one output channel was last started with is the decoded file.
+bool channelHolds(const QString &file) {
+    Mix_Chunk *expected = Mix_LoadWAV(qPrintable(file));
+    const Mix_Chunk *started = Mix_GetChunk(0);
+    const bool same = expected && started && started->alen == expected->alen &&
+                      std::memcmp(started->abuf, expected->abuf, expected->alen) == 0;
+    Mix_FreeChunk(expected);
+    return same;
+}
+
+}  // namespace
+
+class TstSounds : public QObject {
+    Q_OBJECT
+  private slots:
+    void draws_data();
+    void draws();
+    void drawRanges_data();
+    void drawRanges();
+    void soundOff_data();
+    void soundOff();
+    void strokeWithSoundOff();
+    void missingSoundPlaysOlder_data();
+    void missingSoundPlaysOlder();
+    void missingSoundKeepsStroke();
+};
+
+// One draw each: a miss draws below 5, a hit below 4; the file number is the sound number + 1.
+void TstSounds::draws_data() {
+    QTest::addColumn<bool>("hit");
+    QTest::addColumn<uint>("next");
+    QTest::addColumn<int>("soundNo");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("miss, lowest") << false << 1u << 1 << "beat2.wav";
+    QTest::newRow("miss, just above a fifth") << false << 0x33333334u << 2 << "beat3.wav";
+    QTest::newRow("miss, half") << false << 0x80000000u << 3 << "beat4.wav";
+    QTest::newRow("miss, three quarters") << false << 0xC0000000u << 4 << "beat5.wav";
+    QTest::newRow("miss, highest") << false << 0xFFFFFFFFu << 5 << "beat6.wav";
+    QTest::newRow("hit, lowest") << true << 1u << 1 << "pl2.wav";
+    QTest::newRow("hit, just above a fifth") << true << 0x33333334u << 1 << "pl2.wav";
+    QTest::newRow("hit, half") << true << 0x80000000u << 3 << "pl4.wav";
+    QTest::newRow("hit, four fifths") << true << 0xCCCCCCCDu << 4 << "pl5.wav";
+    QTest::newRow("hit, highest") << true << 0xFFFFFFFFu << 4 << "pl5.wav";
+}
+
+void TstSounds::draws() {
+    QFETCH(bool, hit);
+    QFETCH(uint, next);
+    QFETCH(QString, file);
+    Game g;
+    keepOnlySounds(g, {file});
+    Form2->sound.Checked = true;
+    platform::RandSeed = seedBefore(next);
+    playSound(hit);
+    QTEST(Form2->soundNo, "soundNo");
+    QCOMPARE(platform::RandSeed, next);
+    QVERIFY2(g.boxes.boxes.isEmpty(), "another file was read");
+    // Misses play on wp1, hits on wp2.
+    QCOMPARE(Form2->wp1.hasSound(), !hit);
+    QCOMPARE(Form2->wp2.hasSound(), hit);
+    QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + file)));
+}
+
+// Over many seeds every number of its range comes up, and nothing outside it.
+void TstSounds::drawRanges_data() {
+    QTest::addColumn<bool>("hit");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("miss") << false << 5;
+    QTest::newRow("hit") << true << 4;
+}
+
+void TstSounds::drawRanges() {
+    QFETCH(bool, hit);
+    QFETCH(int, highest);
+    Game g;
+    Form2->sound.Checked = true;
+    QSet<int> seen;
+    for (std::uint32_t i = 0; i < 400; ++i) {
+        platform::RandSeed = i * 0x9E3779B9u;
+        playSound(hit);
+        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= highest);
+        seen.insert(Form2->soundNo);
+    }
+    QCOMPARE(seen.size(), highest);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// With the switch off nothing is drawn and nothing is read: no sound folder is needed at all.
+void TstSounds::soundOff_data() {
+    QTest::addColumn<bool>("hit");
+    QTest::newRow("miss") << false;
+    QTest::newRow("hit") << true;
+}
+
+void TstSounds::soundOff() {
+    QFETCH(bool, hit);
+    Game g;
+    keepOnlySounds(g, {});
+    Form2->sound.Checked = false;
+    platform::RandSeed = 12345;
+    Form2->soundNo = 3;
+    playSound(hit);
+    QCOMPARE(platform::RandSeed, 12345u);
+    QCOMPARE(Form2->soundNo, 3);
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
+}
+
+// The same through the keys: a hit and a miss with the switch off.
+void TstSounds::strokeWithSoundOff() {
+    Game g;
+    keepOnlySounds(g, {});
+    Form2->keyHit1 = 'x';
+    Form2->keyHit2 = 'x';
+    Form2->ball.Left = 257;
+    Form2->ball.Top = 584;
+    Form2->soundNo = 3;
+    platform::AnsiChar key = 'x';
+    Form2->FormKeyPress(key);
+    QCOMPARE(Form2->ballDY, -12);
+    QCOMPARE(Form2->swing2, 1);
+    QCOMPARE(Form2->soundNo, 3);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// A sound file that cannot be read: the wave player's box, and the sound it held before is played again.
+void TstSounds::missingSoundPlaysOlder_data() {
+    QTest::addColumn<bool>("hit");
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("miss") << false << "beat2.wav"
+                          << "beat6.wav";
+    QTest::newRow("hit") << true << "pl2.wav"
+                         << "pl5.wav";
+}
+
+void TstSounds::missingSoundPlaysOlder() {
+    QFETCH(bool, hit);
+    QFETCH(QString, older);
+    QFETCH(QString, missing);
+    Game g;
+    Form2->sound.Checked = true;
+    platform::RandSeed = seedBefore(1);
+    playSound(hit);
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("sound/") + missing)));
+
+    // Something else on the channel first, so that only a new start can bring the older sound back.
+    std::vector<Uint8> quiet(4096, 0);
+    Mix_Chunk *other = Mix_QuickLoad_RAW(quiet.data(), Uint32(quiet.size()));
+    QVERIFY(other);
+    Mix_PlayChannel(0, other, 0);
+    Mix_HaltChannel(0);
+
+    platform::RandSeed = seedBefore(0xFFFFFFFFu);
+    playSound(hit);
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(g.boxes.boxes[0].caption, QStringLiteral("File Storage"));
+    QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("This file can not be uploaded."));
+    QCOMPARE(Form2->soundNo, hit ? 4 : 5);
+    QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + older)));
+    Mix_HaltChannel(0);
+    Mix_FreeChunk(other);
+}
+
+// A hit sound that cannot be read does not stop the stroke.
+void TstSounds::missingSoundKeepsStroke() {
+    Game g;
+    keepOnlySounds(g, {});
+    Form2->sound.Checked = true;
+    Form2->keyHit1 = 'x';
+    Form2->ball.Left = 257 + 12;
+    Form2->ball.Top = 584;
+    platform::AnsiChar key = 'x';
+    Form2->FormKeyPress(key);
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(g.boxes.boxes[0].caption, QStringLiteral("File Storage"));
+    QCOMPARE(Form2->ballDX, 5);
+    QCOMPARE(Form2->ballDY, -10);
+    QCOMPARE(Form2->swing1, 1);
+}
+
+QTEST_MAIN(TstSounds)
+#include "tst_sounds.moc"

@@ -1,0 +1,274 @@
+// The swing of the racket: which picture each image holds after a stroke key and after each tick, for both
+// players and both kinds of delay, a stroke during a swing, and pictures that cannot be read.
+
+#include "match/Game.h"
+#include "platform/picture.h"
+#include "tests/fixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using platform::AnsiChar;
+
+namespace {
+
+void press(AnsiChar c) {
+    AnsiChar key = c;
+    Form2->FormKeyPress(key);
+}
+
+QImage pictureFile(const QString &name) {
+    platform::TransparentPicture p;
+    p.LoadFromFile(QStringLiteral("image/") + name + QStringLiteral(".bmp"));
+    return p.image();
+}
+
+// The files of a player's two images: the stem, then "" at rest, "1" and "2" in a swing.
+struct Images {
+    FigurePicture &main;
+    FigurePicture &twin;
+    QString mainStem;
+    QString twinStem;
+};
+
+Images imagesOf(int player) {
+    if (player == 1) return {Form2->p1, Form2->pp1, QStringLiteral("p1left"), QStringLiteral("p1right")};
+    return {Form2->p2, Form2->pp2, QStringLiteral("p2right"), QStringLiteral("p2left")};
+}
+
+// Which phase both images of the player show: 0 at rest, 1 or 2 in a swing, -1 for anything else (two
+// images that do not agree, or pictures from no file).
+int shownPhase(int player) {
+    const Images im = imagesOf(player);
+    const char *const phases[] = {"", "1", "2"};
+    for (int phase = 0; phase < 3; ++phase) {
+        if (im.main.Picture.image() == pictureFile(im.mainStem + phases[phase]) &&
+            im.twin.Picture.image() == pictureFile(im.twinStem + phases[phase]))
+            return phase;
+    }
+    return -1;
+}
+
+int swingOf(int player) {
+    return player == 1 ? Form2->swing1 : Form2->swing2;
+}
+
+// Two players, each striking with their own key, the ball out of everyone's reach, no sound.
+constexpr AnsiChar kKey1 = 'x', kKey2 = 'y';
+void setUpStrokes(const char *delay) {
+    Form2->keyHit1 = kKey1;
+    Form2->keyHit2 = kKey2;
+    Form2->ball.Top = 300;
+    Form2->anm.Caption = QString::fromLatin1(delay);
+    Form2->animTick = 0;
+}
+
+AnsiChar keyOf(int player) {
+    return player == 1 ? kKey1 : kKey2;
+}
+
+}  // namespace
+
+class TstSwing : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void strokeStartsSwing_data();
+    void strokeStartsSwing();
+    void timing_data();
+    void timing();
+    void secondStrokeStartsOver();
+    void otherPlayerUndisturbed();
+    void missingPictureEndsTheKey();
+    void missingPictureEndsTheStep();
+    void missingIdlePictureKeepsPhase();
+};
+
+// The tests tell the pictures apart by their pixels.
+void TstSwing::initTestCase() {
+    Game g;
+    QList<QImage> seen;
+    for (const char *stem : {"p1left", "p1right", "p2right", "p2left"}) {
+        for (const char *phase : {"", "1", "2"}) {
+            const QImage img = pictureFile(QString::fromLatin1(stem) + QString::fromLatin1(phase));
+            QVERIFY2(!seen.contains(img), stem);
+            seen << img;
+        }
+    }
+}
+
+// Each stroke key loads swing picture 1 into both of the player's images, in reach or not.
+void TstSwing::strokeStartsSwing_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<bool>("inReach");
+    QTest::newRow("player 1, miss") << 1 << false;
+    QTest::newRow("player 1, hit") << 1 << true;
+    QTest::newRow("player 2, miss") << 2 << false;
+    QTest::newRow("player 2, hit") << 2 << true;
+}
+
+void TstSwing::strokeStartsSwing() {
+    QFETCH(int, player);
+    QFETCH(bool, inReach);
+    Game g;
+    setUpStrokes("0");
+    if (inReach) Form2->ball.Top = imagesOf(player).main.Top;
+    const Images other = imagesOf(3 - player);
+    const int otherLoads = other.main.Picture.generation() + other.twin.Picture.generation();
+    press(keyOf(player));
+    QCOMPARE(swingOf(player), 1);
+    QCOMPARE(shownPhase(player), 1);
+    QCOMPARE(swingOf(3 - player), 0);
+    QCOMPARE(other.main.Picture.generation() + other.twin.Picture.generation(), otherLoads);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// The phase shown after the stroke key and after each following tick. With delay 3, right after an animation
+// step, picture 1 shows for 3 ticks and picture 2 for 3; with 0 or 1 every tick is a step. At rest a step
+// loads nothing.
+void TstSwing::timing_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<QString>("delay");
+    QTest::addColumn<QList<int>>("phases");
+    for (int player : {1, 2}) {
+        QTest::addRow("player %d, delay 0", player) << player << "0" << QList<int>{1, 2, 0, 0};
+        QTest::addRow("player %d, delay 1", player) << player << "1" << QList<int>{1, 2, 0, 0};
+        QTest::addRow("player %d, delay 3", player)
+            << player << "3" << QList<int>{1, 1, 1, 2, 2, 2, 0, 0, 0, 0};
+    }
+}
+
+void TstSwing::timing() {
+    QFETCH(int, player);
+    QFETCH(QString, delay);
+    QFETCH(QList<int>, phases);
+    Game g;
+    setUpStrokes(qPrintable(delay));
+    press(keyOf(player));
+    QCOMPARE(shownPhase(player), phases[0]);
+    int loadsAtRest = -1;
+    for (int tick = 1; tick < phases.size(); ++tick) {
+        Form2->Timer1Timer();
+        QCOMPARE(shownPhase(player), phases[tick]);
+        QCOMPARE(swingOf(player), phases[tick]);
+        if (phases[tick] == 0) {
+            const int loads = imagesOf(player).main.Picture.generation();
+            if (loadsAtRest >= 0) QCOMPARE(loads, loadsAtRest);
+            loadsAtRest = loads;
+        }
+    }
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// A stroke key during a swing loads picture 1 again and the swing starts over.
+void TstSwing::secondStrokeStartsOver() {
+    Game g;
+    setUpStrokes("0");
+    press(kKey1);
+    Form2->Timer1Timer();
+    QCOMPARE(shownPhase(1), 2);
+    press(kKey1);
+    QCOMPARE(Form2->swing1, 1);
+    QCOMPARE(shownPhase(1), 1);
+    Form2->Timer1Timer();
+    QCOMPARE(shownPhase(1), 2);
+    Form2->Timer1Timer();
+    QCOMPARE(shownPhase(1), 0);
+    // Even in phase 1 a stroke key reloads picture 1.
+    press(kKey1);
+    const int loads = Form2->p1.Picture.generation();
+    press(kKey1);
+    QCOMPARE(Form2->p1.Picture.generation(), loads + 1);
+    QCOMPARE(shownPhase(1), 1);
+}
+
+// One player's stroke leaves the other player's swing where it was.
+void TstSwing::otherPlayerUndisturbed() {
+    Game g;
+    setUpStrokes("0");
+    press(kKey2);
+    Form2->Timer1Timer();
+    QCOMPARE(shownPhase(2), 2);
+    press(kKey1);
+    QCOMPARE(shownPhase(1), 1);
+    QCOMPARE(shownPhase(2), 2);
+    QCOMPARE(Form2->swing2, 2);
+    Form2->Timer1Timer();
+    QCOMPARE(shownPhase(1), 2);
+    QCOMPARE(shownPhase(2), 0);
+    press(kKey2);
+    QCOMPARE(shownPhase(1), 2);
+    QCOMPARE(shownPhase(2), 1);
+}
+
+// A swing picture that cannot be read: one error box, and nothing more is done for that character, neither
+// the rest of the stroke nor the later bindings; what came before stays done.
+void TstSwing::missingPictureEndsTheKey() {
+    Game g;
+    QVERIFY(QFile::remove(g.dir.file("image/p1right1.bmp")));
+    Form2->sound.Checked = true;
+    Form2->keyRight1 = 'x';
+    Form2->keyHit1 = 'x';
+    Form2->keyMirror1 = 'x';
+    Form2->keyRight2 = 'x';
+    Form2->keyHit2 = 'x';
+    Form2->ball.Left = 257;
+    Form2->ball.Top = 584;
+    Form2->ballDX = 7;
+    Form2->ballDY = 3;
+    Form2->spin = -3;
+    const int twinLoads = Form2->pp1.Picture.generation();
+    press('x');
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
+    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1right1.bmp")));
+    QCOMPARE(Form2->p1DX, 10);
+    QCOMPARE(Form2->p1.Picture.image(), pictureFile(QStringLiteral("p1left1")));
+    QCOMPARE(Form2->pp1.Picture.generation(), twinLoads);
+    QCOMPARE(Form2->swing1, 0);
+    QCOMPARE(Form2->ballDX, 7);
+    QCOMPARE(Form2->ballDY, 3);
+    QCOMPARE(Form2->spin, -3);
+    QCOMPARE(Form2->soundNo, 0);
+    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
+    QCOMPARE(Form2->p2DX, 0);
+    QCOMPARE(Form2->swing2, 0);
+}
+
+// A picture missing at an animation step: one box, and the step ends there, so player 2 waits a step.
+void TstSwing::missingPictureEndsTheStep() {
+    Game g;
+    setUpStrokes("0");
+    Form2->keyHit2 = kKey1;
+    press(kKey1);
+    QVERIFY(QFile::remove(g.dir.file("image/p1left2.bmp")));
+    Form2->Timer1Timer();
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left2.bmp")));
+    QCOMPARE(Form2->swing1, 2);
+    QCOMPARE(Form2->swing2, 1);
+    QCOMPARE(shownPhase(2), 1);
+    Form2->Timer1Timer();
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(shownPhase(1), 0);
+    QCOMPARE(shownPhase(2), 2);
+}
+
+// The idle pictures missing at the step that ends a swing: the box, the pictures of phase 2 stay, and the
+// phase is not set back to rest.
+void TstSwing::missingIdlePictureKeepsPhase() {
+    Game g;
+    setUpStrokes("0");
+    press(kKey1);
+    Form2->Timer1Timer();
+    QVERIFY(QFile::remove(g.dir.file("image/p1left.bmp")));
+    Form2->Timer1Timer();
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left.bmp")));
+    QCOMPARE(Form2->swing1, 3);
+    QCOMPARE(Form2->p1.Picture.image(), pictureFile(QStringLiteral("p1left2")));
+    QCOMPARE(Form2->pp1.Picture.image(), pictureFile(QStringLiteral("p1right2")));
+}
+
+QTEST_MAIN(TstSwing)
+#include "tst_swing.moc"
