@@ -1,6 +1,7 @@
 #include "platform/messages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -40,9 +41,12 @@ bool showBox(const Box &box) {
         mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         mb.setDefaultButton(QMessageBox::Ok);
         mb.setEscapeButton(QMessageBox::Cancel);
+        mb.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     } else {
         mb.setStandardButtons(QMessageBox::Ok);
     }
+    // The buttons speak the game's language, as the system's own boxes would on a Russian desktop.
+    mb.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     return mb.exec() == QMessageBox::Ok;
 }
 
