@@ -71,6 +71,8 @@ class TForm2 : public QWidget {
 
     // Operations of the match.
     void scorePoint(int player);
+    // The ball back at the serve's Left, the figures at home, nothing moving; the ball's Top is the server's.
+    void resetRally();
     void botStep();
     void StartSwing(int player);
     void AdvanceSwings();

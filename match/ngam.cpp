@@ -105,15 +105,8 @@ void TForm4::BitBtn1Click() {
             Form2->server = 1;
             Form2->ball.Top = 40;
         }
-        Form2->p1.Left = 230;
-        Form2->p1.Top = 584;
-        Form2->p2.Left = 230;
-        Form2->p2.Top = 24;
-        Form2->ballDX = 0;
-        Form2->ballDY = 0;
-        Form2->p1DX = 0;
-        Form2->p2DX = 0;
-        Form2->spin = 0;
+        // The ball rests at the server's end and the figures stand at home, as after every point.
+        Form2->resetRally();
         // Names are shown as they are written, whole.
         const QString name1 = settingsLine(settings::kPlayer1Name);
         const QString name2 =

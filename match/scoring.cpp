@@ -27,8 +27,7 @@ QLabel *scoreCell(int player, int game) {
 
 }  // namespace
 
-void TForm2::scorePoint(int player) {
-    // 1. Reset the rally; the ball's Top waits for the serve at the end.
+void TForm2::resetRally() {
     spin = 0;
     ball.Left = 257;
     ballDX = 0;
@@ -39,6 +38,11 @@ void TForm2::scorePoint(int player) {
     p1.Top = 584;
     p2.Left = 230;
     p2.Top = 24;
+}
+
+void TForm2::scorePoint(int player) {
+    // 1. Reset the rally; the ball's Top waits for the serve at the end.
+    resetRally();
     // 2, 3. Count the point and show it.
     int &points = player == 1 ? points1 : points2;
     points = points + 1;
