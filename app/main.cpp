@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
+#include "platform/waveplayer.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[]) {
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
+    platform::prepareSoundOutput();
     Form1->show();
     const int rc = QApplication::exec();
     destroyWindows();

@@ -111,6 +111,10 @@ void freeChunk(Mix_Chunk *chunk) {
 
 }  // namespace
 
+void prepareSoundOutput() {
+    startAudio();
+}
+
 WavPlayer::WavPlayer() = default;
 
 WavPlayer::~WavPlayer() {

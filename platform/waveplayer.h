@@ -6,6 +6,10 @@ struct Mix_Chunk;
 
 namespace platform {
 
+// Opens the sound output at once, so that the first stroke does not wait for the device. Players open it
+// themselves on first use as well.
+void prepareSoundOutput();
+
 // Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
 // the one still playing, whichever player started it.
 class WavPlayer {
