@@ -1,5 +1,6 @@
 #include "app/about.h"
 
+#include "platform/colours.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/labels.h"
@@ -12,9 +13,6 @@ TForm61 *Form61 = nullptr;
 
 namespace {
 
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kGrayText(128, 128, 128);
-const QColor kSilver(192, 192, 192);
 const QString kContact = QStringLiteral("zintra@example.org");
 // Every role goes to the team; the name column is narrow, so the team goes by its short name.
 const QString kTeam = QStringLiteral("Zintra");
@@ -26,9 +24,9 @@ QFont creditsFont(int style = platform::Bold | platform::Italic) {
 platform::DecoratedLabel *roleLabel(QWidget *parent, const QString &caption, int top) {
     auto *l = new platform::DecoratedLabel(caption, parent);
     l->setCaptionFont(creditsFont());
-    l->setColor(kMoneyGreen);
+    l->setColor(platform::clMoneyGreen);
     l->setHighlight(Qt::black, 1);
-    l->setShadow(kGrayText, 1);
+    l->setShadow(platform::clGrayText, 1);
     l->place(8, top);
     return l;
 }
@@ -38,7 +36,7 @@ QLabel *nameLabel(QWidget *parent, int left, int top) {
     l->setTextFormat(Qt::PlainText);
     l->setFont(creditsFont());
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, kSilver);
+    pal.setColor(QPalette::WindowText, platform::clSilver);
     l->setPalette(pal);
     l->move(left, top);
     l->adjustSize();
@@ -54,7 +52,7 @@ TForm61::TForm61() {
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    pal.setColor(QPalette::Window, platform::clNavy);
     setPalette(pal);
 
     acLabel1 = roleLabel(this, QStringLiteral("Идея:"), 8);

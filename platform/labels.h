@@ -26,9 +26,6 @@ class DecoratedLabel : public QWidget {
     // Place and, when the size is not empty, fix the size instead of sizing to the text.
     void place(int left, int top, int width = 0, int height = 0);
 
-    QColor color() const { return color_; }
-    QColor highlight() const { return highlight_; }
-    QColor shadow() const { return shadow_; }
     QSize sizeHint() const override;
 
   protected:

@@ -8,7 +8,10 @@
 
 namespace platform {
 
-QStringList LineList::splitLines(const QString &text) {
+namespace {
+
+// CR LF, a lone CR and a lone LF each end a line; a last line without a break is still a line.
+QStringList splitLines(const QString &text) {
     QStringList out;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -22,6 +25,8 @@ QStringList LineList::splitLines(const QString &text) {
     if (start < n) out.append(text.mid(start));
     return out;
 }
+
+}  // namespace
 
 void LineList::LoadFromFile(const QString &path) {
     QFile f(path);

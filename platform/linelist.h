@@ -24,8 +24,6 @@ class LineList {
     // whole, and the failure is raised as "Cannot create file <path>".
     void SaveToFile(const QString &path) const;
 
-    static QStringList splitLines(const QString &text);
-
   private:
     QStringList lines_;
 };

@@ -1,6 +1,7 @@
 #include "settings/optio.h"
 
 #include "app/Titul.h"
+#include "platform/colours.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/integers.h"
@@ -33,9 +34,7 @@ TForm3 *Form3 = nullptr;
 namespace {
 
 // The system colours the dialog is drawn in.
-const QColor kGrayText(128, 128, 128);
 const QColor kGradientActiveCaption(185, 209, 234);
-const QColor kMoneyGreen(192, 220, 192);
 
 const QString kArial = QStringLiteral("Arial");
 
@@ -99,7 +98,7 @@ platform::DecoratedLabel *makeDecoratedLabel(QWidget *parent, const QString &cap
     l->setCaptionFont(font);
     l->setColor(colour);
     l->setHighlight(highlight);
-    l->setShadow(kGrayText);
+    l->setShadow(platform::clGrayText);
     return l;
 }
 
@@ -230,11 +229,12 @@ void TForm3::buildControlPage() {
 
     const QFont headingFont = platform::windowsFont(kArial, 15, platform::Bold);
     const QColor buttonText = palette().color(QPalette::ButtonText);
-    acLabel6 = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, kMoneyGreen, buttonText);
-    acLabel7 =
-        makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont, kMoneyGreen, buttonText);
-    acLabel8 =
-        makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont, kMoneyGreen, buttonText);
+    acLabel6 = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, platform::clMoneyGreen,
+                                  buttonText);
+    acLabel7 = makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont, platform::clMoneyGreen,
+                                  buttonText);
+    acLabel8 = makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont, platform::clMoneyGreen,
+                                  buttonText);
     for (auto *l : {acLabel6, acLabel7, acLabel8}) l->setBackground(kGradientActiveCaption);
     placeCentred(acLabel6, 128, 24, 93);
     placeCentred(acLabel7, 112, 176, 125);
