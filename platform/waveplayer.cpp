@@ -1,9 +1,10 @@
 #include "platform/waveplayer.h"
 
+#include "platform/filebytes.h"
 #include "platform/messages.h"
+#include "platform/wavechunks.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -75,11 +76,6 @@ void startAudio() {
     audio.mixer = openOutput();
 }
 
-// Only RIFF wave data counts as a wave file; the mixer would also take other formats.
-bool looksLikeWave(const QByteArray &bytes) {
-    return bytes.size() >= 12 && bytes.startsWith("RIFF") && QByteArrayView(bytes).sliced(8, 4) == "WAVE";
-}
-
 SDL_RWops *memoryOf(const QByteArray &bytes) {
     return SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
 }
@@ -123,17 +119,13 @@ WavPlayer::~WavPlayer() {
 
 void WavPlayer::loadFromFile(const QString &path) {
     startAudio();
-    QByteArray bytes;
-    QFile file(path);
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
+    std::optional<QByteArray> bytes = readWholeFile(path, kMaxSoundFileBytes);
+    // Only RIFF wave data counts (the mixer would take other formats too), and the decoder sees its chunks
+    // only once they agree with the bytes held: it would reserve whatever a chunk claims.
+    if (bytes) bytes = fitWaveChunks(*std::move(bytes));
     Mix_Chunk *decoded = nullptr;
-    ok = ok && looksLikeWave(bytes) && decode(bytes, &decoded);
-    if (!ok) {
-        showBox({BoxKind::Warning, QStringLiteral("File Storage"),
+    if (!bytes || !decode(*bytes, &decoded)) {
+        showBox({BoxKind::Error, QStringLiteral("File Storage"),
                  QStringLiteral("This file can not be uploaded.")});
         return;
     }

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,60 @@ QByteArray be32(quint32 v) {
     return b;
 }
 
+QByteArray le32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+// A mono 16-bit wave file at the output's rate whose chunks claim the given sizes (the true ones when 0).
+QByteArray monoWave(const QByteArray &samples, quint32 dataClaim = 0, quint32 formatClaim = 0,
+                    quint32 riffClaim = 0) {
+    const QByteArray format =
+        QByteArray::fromHex("01000100") + le32(44100) + le32(88200) + QByteArray::fromHex("02001000");
+    QByteArray body = "WAVE" + ("fmt " + le32(formatClaim ? formatClaim : format.size()) + format) +
+                      ("data" + le32(dataClaim ? dataClaim : samples.size()) + samples);
+    return "RIFF" + le32(riffClaim ? riffClaim : body.size()) + body;
+}
+
+// Samples of a short click, as bytes and as the values they hold.
+QByteArray clickBytes(int count) {
+    QByteArray b;
+    for (int i = 0; i < count; ++i) b += QByteArray::fromHex(i % 2 ? "0010" : "00F0");
+    return b;
+}
+
+std::vector<std::int16_t> clickSamples(int count) {
+    std::vector<std::int16_t> s;
+    for (int i = 0; i < count; ++i) s.push_back(i % 2 ? 0x1000 : -0x1000);
+    return s;
+}
+
+// The largest block SDL and the mixer asked for since the last reset: what a decoder reserves for a sound.
+std::size_t largestRequest = 0;
+SDL_malloc_func sdlMalloc;
+SDL_calloc_func sdlCalloc;
+SDL_realloc_func sdlRealloc;
+SDL_free_func sdlFree;
+
+void watchSdlMemory() {
+    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+    SDL_SetMemoryFunctions(
+        [](std::size_t n) {
+            largestRequest = std::max(largestRequest, n);
+            return sdlMalloc(n);
+        },
+        [](std::size_t count, std::size_t n) {
+            largestRequest = std::max(largestRequest, count * n);
+            return sdlCalloc(count, n);
+        },
+        [](void *p, std::size_t n) {
+            largestRequest = std::max(largestRequest, n);
+            return sdlRealloc(p, n);
+        },
+        [](void *p) { sdlFree(p); });
+}
+
 // A short, valid AIFF file: a format the mixer would decode, but not a wave file.
 QByteArray aiff() {
     const int frames = 64;
@@ -123,6 +178,10 @@ class TstWavePlayer : public QObject {
     void failedLoadKeepsHeldSound_data();
     void failedLoadKeepsHeldSound();
     void failedLoadOnEmptyPlayerStaysSilent();
+    void chunkClaimingMoreIsCutToWhatIsThere_data();
+    void chunkClaimingMoreIsCutToWhatIsThere();
+    void soundFileSizeLimit_data();
+    void soundFileSizeLimit();
     void processEndsOnSignal_data();
     void processEndsOnSignal();
     void noSoundDeviceGoesOnSilently();
@@ -163,6 +222,10 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     QTest::newRow("unknown coding") << "mp3.wav" << mp3Coded;
     QTest::newRow("riff but not wave") << "avi.wav" << riffAvi;
     QTest::newRow("aiff, not wave") << "aiff.wav" << aiff();
+    QTest::newRow("data claims 4 GB, none there") << "nodata4g.wav" << monoWave({}, 0xFFFFFF00);
+    QTest::newRow("half a frame of data") << "half.wav" << monoWave("\x01", 0xFFFFFF00);
+    QTest::newRow("format block claims the rest") << "fmt4g.wav" << monoWave(clickBytes(4), 0, 0xFFFFFF00);
+    QTest::newRow("over 8 MB") << "big.wav" << monoWave(clickBytes(4 << 20));
 }
 
 void TstWavePlayer::failedLoadKeepsHeldSound() {
@@ -187,7 +250,7 @@ void TstWavePlayer::failedLoadKeepsHeldSound() {
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].caption, QStringLiteral("File Storage"));
     QCOMPARE(boxes.seen[0].text, QStringLiteral("This file can not be uploaded."));
-    QVERIFY(boxes.seen[0].kind == platform::BoxKind::Warning);
+    QVERIFY(boxes.seen[0].kind == platform::BoxKind::Error);
     QVERIFY(wp.hasSound());
     wp.play();
     QVERIFY(sameSound(playingNow(), readMono16(soundFile("pl2.wav"))));
@@ -208,6 +271,67 @@ void TstWavePlayer::failedLoadOnEmptyPlayerStaysSilent() {
     QVERIFY(!wp.hasSound());
     wp.play();
     QVERIFY(!Mix_Playing(0));
+}
+
+// A file cut short, or one that lies about its size: what is there plays, and the decoder never reserves room
+// for what a chunk only claims.
+void TstWavePlayer::chunkClaimingMoreIsCutToWhatIsThere_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("samples");  // the click's samples in the file
+    QTest::newRow("52 bytes, data claims 0xFFFFFF00") << monoWave(clickBytes(4), 0xFFFFFF00) << 4;
+    QTest::newRow("data claims one byte more") << monoWave(clickBytes(300), 601) << 300;
+    QTest::newRow("riff claims 4 GB") << monoWave(clickBytes(300), 0, 0, 0xFFFFFFF0) << 300;
+    QTest::newRow("both claim 4 GB") << monoWave(clickBytes(300), 0xFFFFFFF0, 0, 0xFFFFFFF0) << 300;
+    QTest::newRow("odd byte after the last frame") << monoWave(clickBytes(300) + "\x7F", 0xFFFF) << 300;
+}
+
+void TstWavePlayer::chunkClaimingMoreIsCutToWhatIsThere() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, samples);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("lying.wav");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    Boxes boxes;
+    platform::WavPlayer wp;
+    largestRequest = 0;
+    wp.loadFromFile(path);
+    QCOMPARE(boxes.seen.size(), 0);
+    QVERIFY2(largestRequest < 64 * 1024, QByteArray::number(qulonglong(largestRequest)));
+    QVERIFY(wp.hasSound());
+    wp.play();
+    QVERIFY(sameSound(playingNow(), clickSamples(samples)));
+}
+
+void TstWavePlayer::soundFileSizeLimit_data() {
+    QTest::addColumn<int>("extra");  // bytes beyond 8 MB
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("8 MB") << 0 << true;
+    QTest::newRow("8 MB and 2 bytes") << 2 << false;
+}
+
+void TstWavePlayer::soundFileSizeLimit() {
+    QFETCH(int, extra);
+    QFETCH(bool, loads);
+    const int headerBytes = monoWave({}).size();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("long.wav");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(monoWave(clickBytes(((8 << 20) - headerBytes + extra) / 2)));
+    f.close();
+    QCOMPARE(f.size(), (8 << 20) + extra);
+
+    Boxes boxes;
+    platform::WavPlayer wp;
+    wp.loadFromFile(path);
+    QCOMPARE(wp.hasSound(), loads);
+    QCOMPARE(boxes.seen.size(), loads ? 0 : 1);
 }
 
 void TstWavePlayer::processEndsOnSignal_data() {
@@ -255,6 +379,7 @@ void TstWavePlayer::noSoundDeviceGoesOnSilently() {
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], kHoldSound) == 0) return holdSound(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], kReport) == 0) return report(argc, argv);
+    watchSdlMemory();
     QCoreApplication app(argc, argv);
     TstWavePlayer test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,48 @@
+#include "platform/wavechunks.h"
+
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+constexpr qsizetype kHeader = 8;  // a chunk's four-letter name and its 32-bit little-endian size
+
+std::uint32_t le(const QByteArray &b, qsizetype at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return v;
+}
+
+void putLe32(QByteArray &b, qsizetype at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Cuts the size at `at` to `held` when it claims more; gives the size that stands.
+qsizetype fitSize(QByteArray &b, qsizetype at, qsizetype held) {
+    const qsizetype claimed = le(b, at, 4);
+    if (claimed <= held) return claimed;
+    putLe32(b, at, std::uint32_t(held));
+    return held;
+}
+
+}  // namespace
+
+std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || QByteArrayView(bytes).sliced(8, 4) != "WAVE")
+        return std::nullopt;
+    fitSize(bytes, 4, bytes.size() - kHeader);
+    qsizetype frameBytes = 0;  // one sample frame, known once the format block is seen
+    bool playable = false;
+    for (qsizetype at = 12; at + kHeader <= bytes.size();) {
+        const qsizetype body = at + kHeader;
+        const qsizetype size = fitSize(bytes, at + 4, bytes.size() - body);
+        const QByteArrayView name = QByteArrayView(bytes).sliced(at, 4);
+        if (name == "fmt " && size >= 16) frameBytes = qMax<qsizetype>(1, le(bytes, body + 12, 2));
+        if (name == "data" && frameBytes > 0 && size >= frameBytes) playable = true;
+        at = body + size + (size & 1);
+    }
+    if (!playable) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace platform
