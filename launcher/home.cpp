@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +25,11 @@ bool present(const fs::path &p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// A name beside `final` that no other launcher uses at the same time.
+// A name beside `final` that no other launcher (nor another call in this one) uses at the same time.
 fs::path scratchName(const fs::path &final) {
-    return final.parent_path() / ("." + final.filename().string() + ".new." + std::to_string(::getpid()));
+    static std::atomic<unsigned> calls{0};
+    return final.parent_path() / ("." + final.filename().string() + ".new." + std::to_string(::getpid()) +
+                                  "." + std::to_string(calls++));
 }
 
 // Copies the seed to `dst` unless `dst` already exists. The copy is written whole under a private name and
