@@ -6,9 +6,11 @@ set(CPACK_PACKAGE_VENDOR "The Zintra developers")
 set(CPACK_PACKAGE_CONTACT "The Zintra developers <zintra@zintra.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small top-down tennis game for two players or one against the bot")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Zintra is a small tennis game seen from above. Two players share one keyboard, or one plays against a
-computer opponent. Each moves a figure and strikes the ball with a normal, a mirror or a spin stroke; where
-the ball meets the racket decides where it flies. A match is three games of six points each.")
+  "Zintra is a small tennis game seen from above. Two players share one
+keyboard, or one plays against a computer opponent. Each moves a figure and
+strikes the ball with a normal, a mirror or a spin stroke; where the ball
+meets the racket decides where it flies. A match is three games of six
+points each.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://zintra.org/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
