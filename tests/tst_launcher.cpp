@@ -79,6 +79,7 @@ class TestLauncher : public QObject {
     void commandLine();
     void runsTheGameInTheHome_data();
     void runsTheGameInTheHome();
+    void gameWithoutDisplaySaysSoInOneLine_data();
     void gameWithoutDisplaySaysSoInOneLine();
 };
 
@@ -303,12 +304,35 @@ void TestLauncher::runsTheGameInTheHome() {
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), "zintra: settings are kept in " + want + "\n");
 }
 
+void TestLauncher::gameWithoutDisplaySaysSoInOneLine_data() {
+    QTest::addColumn<QString>("display");  // empty: unset
+    QTest::addColumn<QString>("qpa");      // empty: unset
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("no DISPLAY") << ""
+                                << ""
+                                << "zintra: no display";
+    QTest::newRow("a display that does not answer") << ":987"
+                                                    << ""
+                                                    << "zintra: cannot open the windows";
+    QTest::newRow("a platform Qt does not have") << ""
+                                                 << "nowhere"
+                                                 << "zintra: cannot open the windows";
+}
+
+// The game itself, started without a way to show its windows: one line and status 1, not Qt's abort.
 void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
+    QFETCH(QString, display);
+    QFETCH(QString, qpa);
+    QFETCH(QString, said);
+
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
+    if (!display.isEmpty()) env.insert("DISPLAY", display);
+    if (!qpa.isEmpty()) env.insert("QT_QPA_PLATFORM", qpa);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZINTRA_GAME), {});
     QVERIFY(p.waitForFinished(10000));
@@ -316,7 +340,7 @@ void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(err.count(u'\n'), 1);
-    QVERIFY2(err.startsWith(u"zintra: no display"), qPrintable(err));
+    QVERIFY2(err.startsWith(said), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
