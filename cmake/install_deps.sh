@@ -6,7 +6,7 @@ set -euo pipefail
 
 play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
-test=(libbenchmark-dev)
+test=(libbenchmark-dev desktop-file-utils appstream)
 
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
