@@ -154,6 +154,13 @@ fs::path prepareHome(const fs::path &data, const fs::path &home, std::ostream &l
         log << "zintra: the home " << home.string() << " is not whole" << fallback;
         return data;
     }
+    // The game saves by writing a new file beside the old one: both must be writable.
+    for (const fs::path &p : {home, ini})
+        if (::access(p.c_str(), W_OK) != 0) {
+            log << "zintra: " << p.string() << " is not writable (" << reason(errno)
+                << "); the settings can be changed but not kept\n";
+            break;
+        }
     return home;
 }
 

@@ -58,6 +58,7 @@ enum class Situation {
     BrokenLink,
     OldInstall,
     OwnDirectory,
+    ReadOnly,
     Unwritable
 };
 
@@ -97,6 +98,7 @@ void TestLauncher::prepareHome_data() {
     QTest::newRow("links to an older install")
         << Situation::OldInstall << true << kOwn << "another installation" << 3;
     QTest::newRow("the player's own image/") << Situation::OwnDirectory << true << kOwn << "" << 0;
+    QTest::newRow("home read-only") << Situation::ReadOnly << true << kOwn << "is not writable" << 1;
     QTest::newRow("home cannot be made")
         << Situation::Unwritable << false << kSeed << "cannot make the home" << 1;
 }
@@ -136,6 +138,10 @@ void TestLauncher::prepareHome() {
             fs::remove(home / "image");
             writeFile(home / "image" / "p1left.bmp", "mine");
             break;
+        case Situation::ReadOnly:
+            if (::geteuid() == 0) QSKIP("root writes into a read-only directory all the same");
+            fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+            break;
         case Situation::Unwritable:
             // A regular file where the home's parent should be: even root cannot make the home there.
             writeFile(base / "home", "not a directory");
@@ -146,6 +152,7 @@ void TestLauncher::prepareHome() {
 
     std::ostringstream log;
     const fs::path dir = launcher::prepareHome(data, home, log);
+    if (situation == Situation::ReadOnly) fs::permissions(home, fs::perms::owner_all);
     const QString text = QString::fromStdString(log.str());
 
     QCOMPARE(QString::fromStdString(dir.string()),
