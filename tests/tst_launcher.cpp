@@ -267,13 +267,16 @@ void TestLauncher::commandLine() {
 void TestLauncher::runsTheGameInTheHome_data() {
     QTest::addColumn<QString>("xdgDataHome");  // "<unset>" leaves it out
     QTest::addColumn<QString>("expected");     // relative to the test's directory
+    QTest::addColumn<bool>("throughLink");     // started through a symbolic link outside the prefix
 
     QTest::newRow("XDG_DATA_HOME") << "xdg"
-                                   << "xdg/zintra";
+                                   << "xdg/zintra" << false;
     QTest::newRow("no XDG_DATA_HOME") << "<unset>"
-                                      << "user/.local/share/zintra";
+                                      << "user/.local/share/zintra" << false;
     QTest::newRow("relative XDG_DATA_HOME") << "relative/dir"
-                                            << "user/.local/share/zintra";
+                                            << "user/.local/share/zintra" << false;
+    QTest::newRow("through a link in another bin/") << "xdg"
+                                                    << "xdg/zintra" << true;
 }
 
 // A whole installation under a prefix of its own, with a stand-in for the game that tells where it runs;
@@ -281,6 +284,7 @@ void TestLauncher::runsTheGameInTheHome_data() {
 void TestLauncher::runsTheGameInTheHome() {
     QFETCH(QString, xdgDataHome);
     QFETCH(QString, expected);
+    QFETCH(bool, throughLink);
 
     const fs::path base = root() / "run" / QTest::currentDataTag();
     const fs::path prefix = base / "prefix";
@@ -303,7 +307,13 @@ void TestLauncher::runsTheGameInTheHome() {
                        : QString::fromStdString((base / xdgDataHome.toStdString()).string()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QStringLiteral("/"));
-    p.start(QString::fromStdString((prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra").string()), {});
+    fs::path command = prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra";
+    if (throughLink) {
+        fs::create_directories(base / "bin");
+        fs::create_symlink(command, base / "bin/zintra");
+        command = base / "bin/zintra";
+    }
+    p.start(QString::fromStdString(command.string()), {});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 7);  // the game's own exit status comes through
     const QString want = QString::fromStdString((base / expected.toStdString()).string());
