@@ -1,16 +1,21 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
+#include "platform/display.h"
 #include "platform/waveplayer.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char *argv[]) {
     // The court, the score panel above it and the credits stand at fixed places, which Wayland does not
     // allow a window to take: unless the user chose a platform, use X11 (XWayland) where there is one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!platform::displaySet()) return 1;
+    std::optional<platform::DisplayStart> displayStart(std::in_place);
     QApplication app(argc, argv);
+    displayStart.reset();
     QApplication::setApplicationName(QStringLiteral("Zintra"));
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);

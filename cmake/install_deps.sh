@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, when any is missing.
+# Installs the Debian packages of one set, when any is missing:
+#   play  what building and playing the game need (./play.sh);
+#   test  that, and what the tests and benchmarks need besides (./test.sh).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libbenchmark-dev
-          fonts-liberation fonts-comic-neue)
+play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev
+      fonts-liberation fonts-comic-neue fonts-dejavu-core)
+test=(libbenchmark-dev desktop-file-utils appstream)
+
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

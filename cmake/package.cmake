@@ -1,0 +1,26 @@
+# The Debian package: cpack -G DEB in the build directory. Its library dependencies come from the linked
+# libraries (dpkg-shlibdeps); the fonts the windows are laid out with are named by hand.
+set(CPACK_PACKAGE_NAME zintra)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zintra developers")
+set(CPACK_PACKAGE_CONTACT "The Zintra developers <zintra@zintra.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small top-down tennis game for two players or one against the bot")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Zintra is a small tennis game seen from above. Two players share one
+keyboard, or one plays against a computer opponent. Each moves a figure and
+strikes the ball with a normal, a mirror or a spin stroke; where the ball
+meets the racket decides where it flies. A match is three games of six
+points each.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zintra.org/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+
+include(CPack)

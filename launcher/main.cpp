@@ -1,0 +1,61 @@
+// The installed command: prepares the player's home and runs the game in it.
+#include "launcher/home.h"
+#include "launcher/install.h"
+#include "launcher/options.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char *argv[]) {
+    switch (launcher::parseArguments(argc, argv)) {
+        case launcher::Action::Help:
+            launcher::printHelp(std::cout);
+            return 0;
+        case launcher::Action::Version:
+            launcher::printVersion(std::cout);
+            return 0;
+        case launcher::Action::Usage:
+            std::cerr << "zintra: unknown option " << argv[1] << (argc > 2 ? " (and more)" : "") << "\n";
+            launcher::printUsage(std::cerr);
+            return 2;
+        case launcher::Action::Play:
+            break;
+    }
+
+    const std::filesystem::path self = launcher::selfPath();
+    if (self.empty()) {
+        std::cerr << "zintra: cannot find where the game is installed (/proc/self/exe is not readable)\n";
+        return 1;
+    }
+    const launcher::Install install = launcher::installAround(self);
+    if (::access(install.game.c_str(), X_OK) != 0) {
+        std::cerr << "zintra: the game is missing at " << install.game.string() << ": "
+                  << std::strerror(errno) << "\n";
+        return 1;
+    }
+    if (::access((install.data / "zintra.ini").c_str(), R_OK) != 0) {
+        std::cerr << "zintra: the game's files are missing at " << install.data.string() << ": "
+                  << std::strerror(errno) << "\n";
+        return 1;
+    }
+
+    std::filesystem::path dir = install.data;
+    const std::filesystem::path home = launcher::homeFromEnvironment();
+    if (home.empty())
+        std::cerr
+            << "zintra: neither XDG_DATA_HOME nor HOME is set; playing from the installed files, settings "
+               "will not be kept\n";
+    else
+        dir = launcher::prepareHome(install.data, home, std::cerr);
+
+    if (::chdir(dir.c_str()) != 0) {
+        std::cerr << "zintra: cannot enter " << dir.string() << ": " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    char *const args[] = {const_cast<char *>(install.game.c_str()), nullptr};
+    ::execv(install.game.c_str(), args);
+    std::cerr << "zintra: cannot start " << install.game.string() << ": " << std::strerror(errno) << "\n";
+    return 1;
+}

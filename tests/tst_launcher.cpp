@@ -1,0 +1,364 @@
+// The installed command: the player's home it lays out over the read-only data, its command line, and the
+// game's own refusal to start without a display.
+#include "launcher/home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QByteArray kSeed = "Seed\r\nsettings\r\n";
+const QByteArray kOwn = "Own\r\nsettings\r\n";
+
+QByteArray readAll(const fs::path &p) {
+    QFile f(QString::fromStdString(p.string()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const fs::path &p, const QByteArray &bytes) {
+    fs::create_directories(p.parent_path());
+    QFile f(QString::fromStdString(p.string()));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// An installed data directory as the install rules lay it out.
+void makeData(const fs::path &data) {
+    writeFile(data / "zintra.ini", kSeed);
+    writeFile(data / "standart.ini", "defaults\r\n");
+    writeFile(data / "image" / "p1left.bmp", "BM");
+    writeFile(data / "sound" / "pl2.wav", "RIFF");
+}
+
+// The names in `dir` besides the four the game uses: what a launcher left behind.
+QStringList leftovers(const fs::path &dir) {
+    QStringList out;
+    for (const auto &e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n != "zintra.ini" && n != "standart.ini" && n != "image" && n != "sound")
+            out << QString::fromStdString(n);
+    }
+    return out;
+}
+
+enum class Situation {
+    FirstStart,
+    AlreadyThere,
+    MissingLink,
+    BrokenLink,
+    OldInstall,
+    OwnDirectory,
+    ReadOnly,
+    Unwritable
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Situation)
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    fs::path root() const { return fs::path(tmp_.path().toStdString()); }
+
+  private slots:
+    void prepareHome_data();
+    void prepareHome();
+    void twoAtOnceMakeOneWholeHome();
+    void commandLine_data();
+    void commandLine();
+    void runsTheGameInTheHome_data();
+    void runsTheGameInTheHome();
+    void gameWithoutDisplaySaysSoInOneLine_data();
+    void gameWithoutDisplaySaysSoInOneLine();
+};
+
+void TestLauncher::prepareHome_data() {
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<bool>("runsInHome");
+    QTest::addColumn<QByteArray>("settings");  // zintra.ini where the game runs
+    QTest::addColumn<QString>("said");         // a part of what is written on standard error; empty: nothing
+    QTest::addColumn<int>("lines");            // one line for every thing mended or missing
+
+    QTest::newRow("first start") << Situation::FirstStart << true << kSeed << "settings are kept in" << 1;
+    QTest::newRow("already there") << Situation::AlreadyThere << true << kOwn << "" << 0;
+    QTest::newRow("a link deleted") << Situation::MissingLink << true << kOwn << "was missing" << 1;
+    QTest::newRow("a broken link") << Situation::BrokenLink << true << kOwn << "was a broken link" << 1;
+    QTest::newRow("links to an older install")
+        << Situation::OldInstall << true << kOwn << "another installation" << 3;
+    QTest::newRow("the player's own image/") << Situation::OwnDirectory << true << kOwn << "" << 0;
+    QTest::newRow("home read-only") << Situation::ReadOnly << true << kOwn << "is not writable" << 1;
+    QTest::newRow("home cannot be made")
+        << Situation::Unwritable << false << kSeed << "cannot make the home" << 1;
+}
+
+void TestLauncher::prepareHome() {
+    QFETCH(Situation, situation);
+    QFETCH(bool, runsInHome);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, said);
+    QFETCH(int, lines);
+
+    const fs::path base = root() / QTest::currentDataTag();
+    const fs::path data = base / "share/games/zintra";
+    const fs::path old = base / "old/share/games/zintra";
+    fs::path home = base / "home/zintra";
+    makeData(data);
+    makeData(old);
+    if (situation != Situation::FirstStart && situation != Situation::Unwritable) {
+        writeFile(home / "zintra.ini", kOwn);
+        for (const char *n : {"standart.ini", "image", "sound"}) fs::create_symlink(data / n, home / n);
+    }
+    switch (situation) {
+        case Situation::MissingLink:
+            fs::remove(home / "sound");
+            break;
+        case Situation::BrokenLink:
+            fs::remove(home / "image");
+            fs::create_symlink(base / "gone/image", home / "image");
+            break;
+        case Situation::OldInstall:
+            for (const char *n : {"standart.ini", "image", "sound"}) {
+                fs::remove(home / n);
+                fs::create_symlink(old / n, home / n);
+            }
+            break;
+        case Situation::OwnDirectory:
+            fs::remove(home / "image");
+            writeFile(home / "image" / "p1left.bmp", "mine");
+            break;
+        case Situation::ReadOnly:
+            if (::geteuid() == 0) QSKIP("root writes into a read-only directory all the same");
+            fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+            break;
+        case Situation::Unwritable:
+            // A regular file where the home's parent should be: even root cannot make the home there.
+            writeFile(base / "home", "not a directory");
+            break;
+        default:
+            break;
+    }
+
+    std::ostringstream log;
+    const fs::path dir = launcher::prepareHome(data, home, log);
+    if (situation == Situation::ReadOnly) fs::permissions(home, fs::perms::owner_all);
+    const QString text = QString::fromStdString(log.str());
+
+    QCOMPARE(QString::fromStdString(dir.string()),
+             QString::fromStdString((runsInHome ? home : data).string()));
+    QCOMPARE(readAll(dir / "zintra.ini"), settings);
+    if (said.isEmpty())
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+    else
+        QVERIFY2(text.contains(said), qPrintable(text));
+    QCOMPARE(text.count(u'\n'), lines);
+    if (!runsInHome) return;
+
+    // Every data entry reaches the current install, except what the player made their own.
+    QCOMPARE(readAll(dir / "standart.ini"), QByteArray("defaults\r\n"));
+    QCOMPARE(readAll(dir / "sound" / "pl2.wav"), QByteArray("RIFF"));
+    QCOMPARE(readAll(dir / "image" / "p1left.bmp"),
+             QByteArray(situation == Situation::OwnDirectory ? "mine" : "BM"));
+    if (situation != Situation::OwnDirectory) QCOMPARE(fs::read_symlink(home / "image"), data / "image");
+    QCOMPARE(leftovers(home), QStringList());
+
+    // A second start finds everything in place and says nothing.
+    std::ostringstream again;
+    QCOMPARE(launcher::prepareHome(data, home, again), home);
+    QCOMPARE(QString::fromStdString(again.str()), QString());
+}
+
+// Several launchers started together, on a first start and on the first start after an upgrade, each in its
+// own process: every one runs the game in the home, the settings are the whole seed, and nothing is left
+// over.
+void TestLauncher::twoAtOnceMakeOneWholeHome() {
+    constexpr int kLaunchers = 6;
+    constexpr int kRounds = 40;
+    const fs::path data = root() / "race/share/games/zintra";
+    const fs::path old = root() / "race/old";
+    makeData(data);
+    makeData(old);
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path home = root() / "race" / ("home" + std::to_string(round)) / "zintra";
+        if (round % 2) {
+            fs::create_directories(home);
+            for (const char *n : {"standart.ini", "image", "sound"}) fs::create_symlink(old / n, home / n);
+        }
+        pid_t children[kLaunchers];
+        for (pid_t &child : children) {
+            child = ::fork();
+            if (child == 0) {
+                std::ostringstream log;
+                ::_exit(launcher::prepareHome(data, home, log) == home ? 0 : 1);
+            }
+            QVERIFY(child > 0);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(readAll(home / "zintra.ini"), kSeed);
+        for (const char *n : {"standart.ini", "image", "sound"})
+            QCOMPARE(fs::read_symlink(home / n), data / n);
+        QCOMPARE(leftovers(home), QStringList());
+    }
+}
+
+void TestLauncher::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: zintra"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: zintra"
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zintra " ZINTRA_VERSION "\n"
+                               << "";
+    QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << ""
+                                    << "unknown option --fullscreen";
+    QTest::newRow("two options") << QStringList{"--help", "--version"} << 2 << ""
+                                 << "Usage: zintra";
+}
+
+// Help and version need neither a display nor an installation: the launcher is run from the build tree.
+void TestLauncher::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZINTRA_LAUNCHER), args);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    if (out.isEmpty())
+        QCOMPARE(stdOut, QString());
+    else
+        QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    if (err.isEmpty())
+        QCOMPARE(stdErr, QString());
+    else
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
+
+void TestLauncher::runsTheGameInTheHome_data() {
+    QTest::addColumn<QString>("xdgDataHome");  // "<unset>" leaves it out
+    QTest::addColumn<QString>("expected");     // relative to the test's directory
+    QTest::addColumn<bool>("throughLink");     // started through a symbolic link outside the prefix
+
+    QTest::newRow("XDG_DATA_HOME") << "xdg"
+                                   << "xdg/zintra" << false;
+    QTest::newRow("no XDG_DATA_HOME") << "<unset>"
+                                      << "user/.local/share/zintra" << false;
+    QTest::newRow("relative XDG_DATA_HOME") << "relative/dir"
+                                            << "user/.local/share/zintra" << false;
+    QTest::newRow("through a link in another bin/") << "xdg"
+                                                    << "xdg/zintra" << true;
+}
+
+// A whole installation under a prefix of its own, with a stand-in for the game that tells where it runs;
+// the launcher is started from / and must find everything from its own place.
+void TestLauncher::runsTheGameInTheHome() {
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, expected);
+    QFETCH(bool, throughLink);
+
+    const fs::path base = root() / "run" / QTest::currentDataTag();
+    const fs::path prefix = base / "prefix";
+    makeData(prefix / ZINTRA_INSTALL_DATADIR);
+    fs::create_directories(prefix / ZINTRA_INSTALL_COMMANDDIR);
+    fs::copy_file(ZINTRA_LAUNCHER, prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra");
+    const fs::path game = prefix / ZINTRA_INSTALL_GAMEDIR / "zintra";
+    writeFile(game, "#!/bin/sh\npwd\nhead -n 1 zintra.ini\nexit 7\n");
+    fs::permissions(game, fs::perms::owner_all);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString((base / "user").string()));
+    if (xdgDataHome == u"<unset>")
+        env.remove("XDG_DATA_HOME");
+    else
+        env.insert("XDG_DATA_HOME",
+                   xdgDataHome.startsWith(u"relative")
+                       ? xdgDataHome
+                       : QString::fromStdString((base / xdgDataHome.toStdString()).string()));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QStringLiteral("/"));
+    fs::path command = prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra";
+    if (throughLink) {
+        fs::create_directories(base / "bin");
+        fs::create_symlink(command, base / "bin/zintra");
+        command = base / "bin/zintra";
+    }
+    p.start(QString::fromStdString(command.string()), {});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 7);  // the game's own exit status comes through
+    const QString want = QString::fromStdString((base / expected.toStdString()).string());
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), want + "\nSeed\r\n");
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), "zintra: settings are kept in " + want + "\n");
+}
+
+void TestLauncher::gameWithoutDisplaySaysSoInOneLine_data() {
+    QTest::addColumn<QString>("display");  // empty: unset
+    QTest::addColumn<QString>("qpa");      // empty: unset
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("no DISPLAY") << ""
+                                << ""
+                                << "zintra: no display";
+    QTest::newRow("a display that does not answer") << ":987"
+                                                    << ""
+                                                    << "zintra: cannot open the windows";
+    QTest::newRow("a platform Qt does not have") << ""
+                                                 << "nowhere"
+                                                 << "zintra: cannot open the windows";
+}
+
+// The game itself, started without a way to show its windows: one line and status 1, not Qt's abort.
+void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
+    QFETCH(QString, display);
+    QFETCH(QString, qpa);
+    QFETCH(QString, said);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    if (!display.isEmpty()) env.insert("DISPLAY", display);
+    if (!qpa.isEmpty()) env.insert("QT_QPA_PLATFORM", qpa);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZINTRA_GAME), {});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY2(err.startsWith(said), qPrintable(err));
+}
+
+QTEST_GUILESS_MAIN(TestLauncher)
+#include "tst_launcher.moc"
