@@ -2,7 +2,7 @@
 # a private directory and reads its files from the player's home, laid out over the read-only data.
 include(GNUInstallDirs)
 
-set(ZINTRA_ID org.zintra.zintra)
+set(ZINTRA_ID org.example.zintra)
 set(ZINTRA_INSTALL_COMMANDDIR games CACHE STRING "Where the zintra command goes, relative to the prefix")
 set(ZINTRA_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBEXECDIR}/zintra CACHE STRING "The game program's private directory")
 set(ZINTRA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/zintra CACHE STRING "The read-only pictures, sounds and defaults")

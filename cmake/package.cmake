@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME zintra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zintra developers")
-set(CPACK_PACKAGE_CONTACT "The Zintra developers <zintra@zintra.org>")
+set(CPACK_PACKAGE_CONTACT "The Zintra developers <zintra@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small top-down tennis game for two players or one against the bot")
 set(CPACK_PACKAGE_DESCRIPTION
   "Zintra is a small tennis game seen from above. Two players share one
@@ -11,7 +11,7 @@ keyboard, or one plays against a computer opponent. Each moves a figure and
 strikes the ball with a normal, a mirror or a spin stroke; where the ball
 meets the racket decides where it flies. A match is three games of six
 points each.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zintra.org/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zintra.example.org/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

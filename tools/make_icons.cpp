@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const kId = "org.zintra.zintra";
+const char *const kId = "org.example.zintra";
 
 // One piece of the drawing: a path filled with a colour or a top-to-bottom gradient, or stroked.
 struct Piece {
