@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libbenchmark-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-mixer-dev libsdl2-dev libbenchmark-dev
+          libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev xkb-data
           fonts-liberation fonts-comic-neue)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,9 @@
 
 #include "match/items.h"
 #include "platform/cp1251.h"
+#include "platform/gamepad.h"
 #include "platform/hidden.h"
+#include "platform/keyinput.h"
 #include "platform/timer.h"
 #include "platform/waveplayer.h"
 
@@ -33,8 +35,10 @@ class TForm2 : public QWidget {
     TextLabel anm;                   // the animation delay in ticks, hidden
     platform::HiddenCheckBox sound;  // sound effects on, hidden
     platform::Timer Timer1;
-    platform::WavPlayer wp1;  // miss sounds
-    platform::WavPlayer wp2;  // hit sounds
+    platform::WavPlayer wp1;      // miss sounds
+    platform::WavPlayer wp2;      // hit sounds
+    platform::KeyInput keyInput;  // the keys, in any layout, each held key repeating on its own
+    platform::Gamepads gamepads;  // game controllers, typing their player's bindings
 
     // Match state.
     int games1 = 0;
@@ -87,7 +91,11 @@ class TForm2 : public QWidget {
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
