@@ -206,7 +206,7 @@ void TForm2::focusInEvent(QFocusEvent *event) {
 // Escape, another window or a message box: no key stays held.
 void TForm2::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
-    keyInput.releaseAll();
+    keyInput.focusOut();
 }
 
 // Tab is a key of the game here, not a move of the focus.

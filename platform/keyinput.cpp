@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 KeyInput::Sources serverSources() {
-    return {serverKeyLayouts, serverRepeatFigures, serverKeymapChanges};
+    return {serverKeyLayouts, serverRepeatFigures, serverKeymapChanges, setServerRepeatDetectable};
 }
 
 // A physical key is its X keycode; off X (tests, another platform) its Qt key code stands in for it.
@@ -76,7 +76,14 @@ void KeyInput::keyRelease(const QKeyEvent &event) {
 void KeyInput::focusIn() {
     repeat_.releaseAll();
     repeat_.setFigures(sources_.repeat());
+    // While ours repeat, the system's must be told from real presses.
+    if (repeat_.repeatsItself()) sources_.markRepeats(true);
     layoutsRead_ = false;
+}
+
+void KeyInput::focusOut() {
+    repeat_.releaseAll();
+    if (repeat_.repeatsItself()) sources_.markRepeats(false);
 }
 
 void KeyInput::releaseAll() {

@@ -22,6 +22,7 @@ class KeyInput {
         std::function<std::unique_ptr<KeyLayouts>()> layouts;
         std::function<std::optional<RepeatFigures>()> repeat;
         std::function<int()> keymapChanges;
+        std::function<void(bool)> markRepeats;  // the system marks its own repeats, or stops doing so
     };
 
     // deliver gets every character, press and repeat; isBound tells whether some binding holds one.
@@ -32,7 +33,8 @@ class KeyInput {
     // The window has the keys again: the layouts and repeat figures are read afresh, as the user may have
     // changed them meanwhile.
     void focusIn();
-    // Every held key lets go.
+    // The window lost the keys: every held key lets go.
+    void focusOut();
     void releaseAll();
 
     // The character a key press gives the match; empty for a key that gives none.

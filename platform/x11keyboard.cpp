@@ -104,6 +104,16 @@ std::optional<RepeatFigures> serverRepeatFigures() {
     return figures;
 }
 
+void setServerRepeatDetectable(bool on) {
+    Server *s = server();
+    if (!s) return;
+    const std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    const auto cookie = xcb_xkb_per_client_flags_unchecked(s->connection, xcb_xkb_device_spec_t(s->keyboard),
+                                                           flag, on ? flag : 0, 0, 0, 0);
+    xcb_discard_reply(s->connection, cookie.sequence);
+    xcb_flush(s->connection);
+}
+
 int serverKeymapChanges() {
     Server *s = server();
     return s ? s->keymapChanges : 0;

@@ -18,6 +18,10 @@ std::unique_ptr<KeyLayouts> serverKeyLayouts();
 // The server's repeat delay, interval and per-key repeat switches (what `xset r rate` sets).
 std::optional<RepeatFigures> serverRepeatFigures();
 
+// Whether the server marks its repeats as such: a held key then sends presses only, never the pairs of
+// release and press that Qt sometimes takes for a key let go and pressed again.
+void setServerRepeatDetectable(bool on);
+
 // Counts the server's keymap changes (setxkbmap while the game runs): a keymap read before the count
 // moved is stale.
 int serverKeymapChanges();
