@@ -27,6 +27,30 @@ int stickDirection(int previous, int value) {
 
 enum Dpad { Up, Down, Left, Right };
 
+// SDL's controller support, opened once for the whole run and closed at exit. (Opened again after a close
+// while SDL's joystick part stays up, SDL would report every button twice.)
+struct ControllerSupport {
+    bool tried = false;
+    bool opened = false;
+    ~ControllerSupport() {
+        if (!opened) return;
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+};
+
+bool openSupport() {
+    static ControllerSupport support;
+    if (support.tried) return support.opened;
+    support.tried = true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL has no window of its own here, so it would otherwise take every controller event as one for a
+    // window in the background and drop it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    support.opened = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return support.opened;
+}
+
 }  // namespace
 
 Gamepads::Gamepads(KeyRepeat &keys, Bindings bindings) : keys_(keys), bindings_(std::move(bindings)) {
@@ -35,32 +59,20 @@ Gamepads::Gamepads(KeyRepeat &keys, Bindings bindings) : keys_(keys), bindings_(
 }
 
 Gamepads::~Gamepads() {
-    if (!opened_) return;
     for (Pad &pad : pads_)
         if (pad.controller) SDL_GameControllerClose(pad.controller);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-}
-
-bool Gamepads::open() {
-    if (tried_) return opened_;
-    tried_ = true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL has no window of its own here, so it would otherwise take every controller event as one for a
-    // window in the background and drop it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    return opened_;
 }
 
 void Gamepads::start() {
-    if (!open()) return;
+    if (!opened_) opened_ = openSupport();
+    if (!opened_) return;
     shown_ = true;
     // What the controllers did while the court was hidden is old news: they are taken as they are now.
     inPoll_ = true;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(&event, true);
+    fillFreeSlots();
     inPoll_ = false;
     reschedule();
 }

@@ -57,7 +57,6 @@ class Gamepads {
     };
     static constexpr int kPlayers = 2;
 
-    bool open();
     void handle(const void *event, bool quiet);
     void added(int deviceIndex);
     void removed(std::int32_t id);
@@ -71,7 +70,6 @@ class Gamepads {
     KeyRepeat &keys_;
     Bindings bindings_;
     std::array<Pad, kPlayers> pads_{};
-    bool tried_ = false;
     bool opened_ = false;
     bool shown_ = false;
     bool inPoll_ = false;
