@@ -35,10 +35,13 @@ class TForm2 : public QWidget {
     TextLabel anm;                   // the animation delay in ticks, hidden
     platform::HiddenCheckBox sound;  // sound effects on, hidden
     platform::Timer Timer1;
-    platform::WavPlayer wp1;      // miss sounds
-    platform::WavPlayer wp2;      // hit sounds
-    platform::KeyInput keyInput;  // the keys, in any layout, each held key repeating on its own
-    platform::Gamepads gamepads;  // game controllers, typing their player's bindings
+    platform::WavPlayer wp1;  // miss sounds
+    platform::WavPlayer wp2;  // hit sounds
+
+    // Where the characters for FormKeyPress come from: the keys, in any layout, each held key repeating on
+    // its own, and game controllers typing their player's bindings.
+    platform::KeyInput keyInput;
+    platform::Gamepads gamepads;
 
     // Match state.
     int games1 = 0;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -74,7 +76,15 @@ void Gamepads::start() {
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(&event, true);
     fillFreeSlots();
     inPoll_ = false;
+    payStops();
     reschedule();
+}
+
+void Gamepads::payStops() {
+    for (int player = 0; player < kPlayers; ++player) {
+        if (!std::exchange(stopOwed_[std::size_t(player)], false)) continue;
+        if (const auto b = bindings_(player + 1)) keys_.type(b->stop);
+    }
 }
 
 void Gamepads::stop() {
@@ -175,8 +185,9 @@ void Gamepads::removed(std::int32_t id) {
     SDL_GameControllerClose(pad.controller);
     pad = Pad{};
     keys_.release(alongKey(player));
-    // Its player stands still, whatever the controller last said.
-    if (const auto b = bindings_(player + 1)) keys_.type(b->stop);
+    // Its player stands still, whatever the controller last said; with the court hidden, once it shows.
+    stopOwed_[std::size_t(player)] = true;
+    if (shown_) payStops();
     fillFreeSlots();
     reschedule();
 }

@@ -63,6 +63,7 @@ class Gamepads {
     void pressed(int player, int button);
     void moved(int player, bool quiet);
     void fillFreeSlots();
+    void payStops();
     int playerOf(std::int32_t id) const;
     std::uint32_t alongKey(int player) const;
     void reschedule();
@@ -70,6 +71,7 @@ class Gamepads {
     KeyRepeat &keys_;
     Bindings bindings_;
     std::array<Pad, kPlayers> pads_{};
+    std::array<bool, kPlayers> stopOwed_{};  // a controller pulled out while the court was hidden
     bool opened_ = false;
     bool shown_ = false;
     bool inPoll_ = false;

@@ -60,7 +60,11 @@ struct Rig {
     std::int64_t now = 0;
     QByteArray delivered;
     bool bot = false;
-    platform::KeyRepeat keys{[this](AnsiChar c) { delivered += c == 27 ? '^' : char(c); },
+    std::function<void(char)> onDeliver;
+    platform::KeyRepeat keys{[this](AnsiChar c) {
+                                 delivered += c == 27 ? '^' : char(c);
+                                 if (onDeliver) onDeliver(delivered.back());
+                             },
                              [this] { return now; }};
     platform::Gamepads pads{keys, [this](int player) -> std::optional<PadBindings> {
                                 if (player == 1) return kPlayer1;
@@ -130,6 +134,7 @@ class TstGamepad : public QObject {
     void sequences();
     void takenAsTheyAreWhenShown();
     void plugAndUnplug();
+    void pulledOutDuringThePause();
     void onTheCourt();
 };
 
@@ -246,6 +251,25 @@ void TstGamepad::plugAndUnplug() {
     rig.pads.poll();
     QCOMPARE(rig.pads.connected(), 0);
     QVERIFY(rig.delivered.endsWith(":."));
+}
+
+// Pulled out during the pause: nothing reaches the hidden court, and the player is stopped once it shows.
+void TstGamepad::pulledOutDuringThePause() {
+    Rig rig;
+    rig.onDeliver = [&](char c) {
+        if (c == '^') rig.pads.stop();  // as the court hides
+    };
+    auto pad = std::make_unique<VirtualPad>();
+    rig.pads.start();
+    VirtualPad *pads[2] = {pad.get(), nullptr};
+    play(rig, pads, "X=30000 START+");
+    QVERIFY(!rig.pads.polling());
+    pad->unplug();
+    rig.pads.poll();
+    QCOMPARE(rig.delivered, QByteArray(">^"));
+    rig.pads.start();
+    QCOMPARE(rig.delivered, QByteArray(">^."));
+    QCOMPARE(rig.pads.connected(), 0);
 }
 
 // On the court: a controller plugged in mid-match steers player 1, Start pauses and stops the reading, and
