@@ -181,7 +181,7 @@ void TForm2::showEvent(QShowEvent *event) {
 
 void TForm2::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    keyInput.releaseAll();
+    keyInput.focusOut();
     if (!event->spontaneous()) gamepads.stop();
 }
 

@@ -86,8 +86,4 @@ void KeyInput::focusOut() {
     if (repeat_.repeatsItself()) sources_.markRepeats(false);
 }
 
-void KeyInput::releaseAll() {
-    repeat_.releaseAll();
-}
-
 }  // namespace platform

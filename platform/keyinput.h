@@ -33,9 +33,8 @@ class KeyInput {
     // The window has the keys again: the layouts and repeat figures are read afresh, as the user may have
     // changed them meanwhile.
     void focusIn();
-    // The window lost the keys: every held key lets go.
+    // The window lost the keys, or is hidden: every held key lets go.
     void focusOut();
-    void releaseAll();
 
     // The character a key press gives the match; empty for a key that gives none.
     std::optional<AnsiChar> characterOf(const QKeyEvent &event);
