@@ -34,6 +34,7 @@ void KeyInput::setSources(Sources sources) {
 const KeyLayouts *KeyInput::layouts() {
     const int changes = sources_.keymapChanges();
     if (!layoutsRead_ || changes != keymapChanges_) {
+        if (changes != keymapChanges_) readForLayout_ = false;
         layouts_ = sources_.layouts();
         layoutsRead_ = true;
         keymapChanges_ = changes;
@@ -48,10 +49,12 @@ std::optional<AnsiChar> KeyInput::characterOf(const QKeyEvent &event) {
     if (!l) return typed;
     const unsigned state = event.nativeModifiers();
     // A layout the keymap does not have yet: the keymap changed and its note is still on the way.
-    if (l->layoutOf(state) < 0) {
+    if (l->layoutOf(state) < 0 && !readForLayout_) {
         layoutsRead_ = false;
         l = layouts();
         if (!l) return typed;
+        // Should the server go on naming a layout its keymap lacks, that is not read again at every key.
+        readForLayout_ = l->layoutOf(state) < 0;
     }
     return l->character(event.nativeScanCode(), state, typed, isBound_);
 }
@@ -79,6 +82,7 @@ void KeyInput::focusIn() {
     // While ours repeat, the system's must be told from real presses.
     if (repeat_.repeatsItself()) sources_.markRepeats(true);
     layoutsRead_ = false;
+    readForLayout_ = false;
 }
 
 void KeyInput::focusOut() {

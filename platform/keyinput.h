@@ -50,6 +50,7 @@ class KeyInput {
     Sources sources_;
     std::unique_ptr<KeyLayouts> layouts_;
     bool layoutsRead_ = false;
+    bool readForLayout_ = false;  // read again for a layout the keymap lacked
     int keymapChanges_ = 0;
 };
 

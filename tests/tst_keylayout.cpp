@@ -244,11 +244,15 @@ void TstKeyLayout::keymapChangesAreFollowed() {
     current = "us,ru";  // no note yet, but the press is in the second layout
     QCOMPARE(press(1), QStringLiteral("w"));
     QCOMPARE(reads, 3);
+    // A layout that the keymap read afresh still lacks is not worth a read at every key.
+    QCOMPARE(press(2), QStringLiteral("ц"));
+    QCOMPARE(press(2), QStringLiteral("ц"));
+    QCOMPARE(reads, 4);
     // Getting the keys back reads the keymap again.
     current = "us";
     input.focusIn();
     QCOMPARE(press(0), QStringLiteral("ц"));
-    QCOMPARE(reads, 4);
+    QCOMPARE(reads, 5);
 }
 
 QTEST_MAIN(TstKeyLayout)
