@@ -5,11 +5,12 @@
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/integers.h"
-#include "platform/keychar.h"
 #include "platform/shapes.h"
 #include "settings/keylines.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -58,9 +59,31 @@ void paintFigure(QPainter &p, const FigurePicture &fig) {
     if (fig.Visible) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
 }
 
+bool isBound(const TForm2 &f, platform::AnsiChar c) {
+    for (platform::AnsiChar k :
+         {f.keyUp1, f.keyDown1, f.keyLeft1, f.keyRight1, f.keyStop1, f.keyHit1, f.keyMirror1, f.keySpinLeft1,
+          f.keySpinRight1, f.keyUp2, f.keyDown2, f.keyLeft2, f.keyRight2, f.keyStop2, f.keyHit2, f.keyMirror2,
+          f.keySpinLeft2, f.keySpinRight2})
+        if (k == c) return true;
+    return false;
+}
+
+// A controller plays its player's bindings; against the bot player 2 has none.
+std::optional<platform::PadBindings> padBindings(const TForm2 &f, int player) {
+    if (player == 1)
+        return platform::PadBindings{f.keyUp1,  f.keyDown1,   f.keyLeft1,     f.keyRight1,    f.keyStop1,
+                                     f.keyHit1, f.keyMirror1, f.keySpinLeft1, f.keySpinRight1};
+    if (Form1->CheckBox1.Checked) return std::nullopt;
+    return platform::PadBindings{f.keyUp2,  f.keyDown2,   f.keyLeft2,     f.keyRight2,    f.keyStop2,
+                                 f.keyHit2, f.keyMirror2, f.keySpinLeft2, f.keySpinRight2};
+}
+
 }  // namespace
 
-TForm2::TForm2() : Timer1([this] { Timer1Timer(); }, 1) {
+TForm2::TForm2()
+    : Timer1([this] { Timer1Timer(); }, 1),
+      keyInput([this](AnsiChar c) { FormKeyPress(c); }, [this](AnsiChar c) { return isBound(*this, c); }),
+      gamepads(keyInput.repeat(), [this](int player) { return padBindings(*this, player); }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Form2"));
     setFixedSize(529, 622);
@@ -153,6 +176,13 @@ void TForm2::showEvent(QShowEvent *event) {
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
     FormShow();
+    gamepads.start();
+}
+
+void TForm2::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    keyInput.focusOut();
+    if (!event->spontaneous()) gamepads.stop();
 }
 
 void TForm2::closeEvent(QCloseEvent *event) {
@@ -161,10 +191,22 @@ void TForm2::closeEvent(QCloseEvent *event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
-    if (const auto c = platform::keyChar(*event)) {
-        AnsiChar key = *c;
-        FormKeyPress(key);
-    }
+    keyInput.keyPress(*event);
+}
+
+void TForm2::keyReleaseEvent(QKeyEvent *event) {
+    keyInput.keyRelease(*event);
+}
+
+void TForm2::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    keyInput.focusIn();
+}
+
+// Escape, another window or a message box: no key stays held.
+void TForm2::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    keyInput.focusOut();
 }
 
 // Tab is a key of the game here, not a move of the focus.

@@ -4,7 +4,9 @@
 
 #include "match/items.h"
 #include "platform/cp1251.h"
+#include "platform/gamepad.h"
 #include "platform/hidden.h"
+#include "platform/keyinput.h"
 #include "platform/timer.h"
 #include "platform/waveplayer.h"
 
@@ -35,6 +37,11 @@ class TForm2 : public QWidget {
     platform::Timer Timer1;
     platform::WavPlayer wp1;  // miss sounds
     platform::WavPlayer wp2;  // hit sounds
+
+    // Where the characters for FormKeyPress come from: the keys, in any layout, each held key repeating on
+    // its own, and game controllers typing their player's bindings.
+    platform::KeyInput keyInput;
+    platform::Gamepads gamepads;
 
     // Match state.
     int games1 = 0;
@@ -87,7 +94,11 @@ class TForm2 : public QWidget {
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
