@@ -1,7 +1,6 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
-#include "platform/waveplayer.h"
 
 #include <QApplication>
 
@@ -15,7 +14,6 @@ int main(int argc, char *argv[]) {
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
-    platform::prepareSoundOutput();
     Form1->show();
     const int rc = QApplication::exec();
     destroyWindows();

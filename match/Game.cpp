@@ -25,7 +25,7 @@ void setUpPicture(CourtPicture &pic, const char *resource, bool visible) {
     pic.Width = 529;
     pic.Height = 625;
     pic.Visible = visible;
-    pic.pixmap = QPixmap::fromImage(platform::loadImage(QString::fromLatin1(resource)));
+    pic.resource = QString::fromLatin1(resource);
 }
 
 void setUpFigure(FigurePicture &fig, const char *resource, int left, int top, bool visible) {
@@ -130,9 +130,13 @@ void TForm2::paintEvent(QPaintEvent *event) {
     // The grass court lies over the sand court; the silver ground shows only if neither is visible.
     // A tick's region is a few small rectangles far apart: copy only those, not their bounding box.
     const CourtPicture *court = Image1.Visible ? &Image1 : Image2.Visible ? &Image2 : nullptr;
+    const QPixmap *picture = court ? &court->pixmap(devicePixelRatioF()) : nullptr;
     for (const QRect &r : event->region()) {
-        if (court)
-            p.drawPixmap(r, court->pixmap, r);
+        // The source is in the picture's own pixels: twice as many on a dense screen.
+        if (picture)
+            p.drawPixmap(
+                QRectF(r), *picture,
+                QRectF(r.topLeft() * picture->devicePixelRatio(), r.size() * picture->devicePixelRatio()));
         else
             p.fillRect(r, palette().color(QPalette::Window));
     }
@@ -150,6 +154,8 @@ void TForm2::paintEvent(QPaintEvent *event) {
 void TForm2::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    // Shown, the court can move again: the timer runs on where it would have been.
+    Timer1.wake();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
     FormShow();

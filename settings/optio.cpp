@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,12 +109,28 @@ void placeCentred(platform::DecoratedLabel *l, int left, int top, int width) {
     l->place(left, top, width, l->sizeHint().height());
 }
 
+// The decorations are decoded when the dialog is first shown: nothing of them can be seen before.
+const char *const kPictureFile = "pictureFile";
+
+void deferPicture(QLabel *l, const QString &file) {
+    l->setProperty(kPictureFile, file);
+}
+
+void decodeDeferredPictures(QWidget *dialog) {
+    for (QLabel *l : dialog->findChildren<QLabel *>()) {
+        const QString file = l->property(kPictureFile).toString();
+        if (file.isEmpty()) continue;
+        l->setProperty(kPictureFile, QVariant());
+        l->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/") + file)));
+    }
+}
+
 QLabel *makePicture(QWidget *parent, const QString &file, int left, int top, int width, int height) {
     auto *l = new QLabel(parent);
     l->setGeometry(left, top, width, height);
     // The pictures are drawn at twice their size, so they stay sharp on dense screens.
     l->setScaledContents(true);
-    l->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/") + file)));
+    deferPicture(l, file);
     return l;
 }
 
@@ -139,6 +156,9 @@ TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     buildMultimediaPage();
     PageControl1->setCurrentWidget(TabSheet1);
     buildButtons();
+    // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
+    // next show.
+    Timer1.sleep([this](qint64) { Timer1Timer(); });
 }
 
 TForm3::~TForm3() {
@@ -213,7 +233,7 @@ void TForm3::buildControlPage() {
     // The court plan lies under everything and follows the page's size.
     Image4 = new QLabel(page);
     Image4->setScaledContents(true);
-    Image4->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/court_plan.png"))));
+    deferPicture(Image4, QStringLiteral("court_plan.png"));
     auto *fill = new QGridLayout(page);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(Image4, 0, 0);
@@ -345,7 +365,17 @@ std::array<QComboBox *, 18> TForm3::keyBoxes() const {
 
 void TForm3::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    decodeDeferredPictures(this);
+    // What the sleeping timer's ticks would have done is done before the dialog can be seen: names turned
+    // into codes once for any number of ticks, since a second turn finds nothing more to turn.
+    Timer1.wake();
+    FormShow();
+}
+
+void TForm3::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) Timer1.sleep([this](qint64) { Timer1Timer(); });
 }
 
 // Every way of closing (ОК, Отмена, the close box) ends here; nothing is saved by closing itself.

@@ -113,6 +113,7 @@ class TForm3 : public QWidget {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:
