@@ -86,7 +86,6 @@ TForm2::TForm2() : Timer1([this] { Timer1Timer(); }, 1) {
     setUpFigure(pp2, ":/figures/pp2.bmp", 168, 24, true);
     setUpFigure(p2, ":/figures/p2.bmp", 230, 24, false);
     setUpLabel(anm, 16, 0, QStringLiteral("0"), font(), Qt::black, false);
-    looks_ = currentLooks();
 }
 
 TForm2::~TForm2() {
@@ -114,8 +113,14 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
 }
 
 void TForm2::syncView() {
+    // A hidden court repaints nothing, and showing it paints it whole; measuring its captions for nothing
+    // would only load fonts it may never show.
+    if (!isVisible()) {
+        looksKnown_ = false;
+        return;
+    }
     const auto now = currentLooks();
-    for (int i = 0; i < kLooks; ++i) {
+    for (int i = 0; looksKnown_ && i < kLooks; ++i) {
         const Look &was = looks_[std::size_t(i)];
         const Look &is = now[std::size_t(i)];
         if (was.rect == is.rect && was.visible == is.visible && was.picture == is.picture) continue;
@@ -123,6 +128,7 @@ void TForm2::syncView() {
         if (is.visible) update(is.rect);
     }
     looks_ = now;
+    looksKnown_ = true;
 }
 
 void TForm2::paintEvent(QPaintEvent *event) {

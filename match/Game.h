@@ -104,6 +104,7 @@ class TForm2 : public QWidget {
     };
     static constexpr int kLooks = 10;
     std::array<Look, kLooks> looks_{};
+    bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
     std::array<Look, kLooks> currentLooks() const;
     bool nothingCanMove() const;
 };

@@ -109,28 +109,12 @@ void placeCentred(platform::DecoratedLabel *l, int left, int top, int width) {
     l->place(left, top, width, l->sizeHint().height());
 }
 
-// The decorations are decoded when the dialog is first shown: nothing of them can be seen before.
-const char *const kPictureFile = "pictureFile";
-
-void deferPicture(QLabel *l, const QString &file) {
-    l->setProperty(kPictureFile, file);
-}
-
-void decodeDeferredPictures(QWidget *dialog) {
-    for (QLabel *l : dialog->findChildren<QLabel *>()) {
-        const QString file = l->property(kPictureFile).toString();
-        if (file.isEmpty()) continue;
-        l->setProperty(kPictureFile, QVariant());
-        l->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/") + file)));
-    }
-}
-
 QLabel *makePicture(QWidget *parent, const QString &file, int left, int top, int width, int height) {
     auto *l = new QLabel(parent);
     l->setGeometry(left, top, width, height);
     // The pictures are drawn at twice their size, so they stay sharp on dense screens.
     l->setScaledContents(true);
-    deferPicture(l, file);
+    l->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/") + file)));
     return l;
 }
 
@@ -147,7 +131,15 @@ TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     platform::styleAsToolWindow(this, 353, 396);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+    // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
+    // next show.
+    Timer1.sleep([this](qint64) { Timer1Timer(); });
+}
 
+// The controls are built when the dialog is first shown, or first needed: nothing of them can be seen
+// before, and they start with the layout's values whenever they are built.
+void TForm3::build() {
+    if (PageControl1) return;
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, 353, 361);
     PageControl1->setUsesScrollButtons(false);
@@ -156,9 +148,11 @@ TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     buildMultimediaPage();
     PageControl1->setCurrentWidget(TabSheet1);
     buildButtons();
-    // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
-    // next show.
-    Timer1.sleep([this](qint64) { Timer1Timer(); });
+}
+
+void TForm3::setVisible(bool visible) {
+    if (visible) build();
+    QWidget::setVisible(visible);
 }
 
 TForm3::~TForm3() {
@@ -233,7 +227,7 @@ void TForm3::buildControlPage() {
     // The court plan lies under everything and follows the page's size.
     Image4 = new QLabel(page);
     Image4->setScaledContents(true);
-    deferPicture(Image4, QStringLiteral("court_plan.png"));
+    Image4->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/court_plan.png"))));
     auto *fill = new QGridLayout(page);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(Image4, 0, 0);
@@ -366,7 +360,6 @@ std::array<QComboBox *, 18> TForm3::keyBoxes() const {
 void TForm3::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    decodeDeferredPictures(this);
     // What the sleeping timer's ticks would have done is done before the dialog can be seen: names turned
     // into codes once for any number of ticks, since a second turn finds nothing more to turn.
     Timer1.wake();
@@ -417,6 +410,7 @@ void TForm3::FormClose() {
 
 // Names become codes only in the boxes of their own rows; everything else is left as typed.
 void TForm3::Timer1Timer() {
+    build();
     platform::guarded(this, __func__, [this] {
         const auto boxes = keyBoxes();
         for (int i = 0; i < settings::kKeyLineCount; ++i) {
