@@ -1,8 +1,8 @@
 // The tick's steadiness and cost in a running rally, on the real timer and the real event loop: the court
-// shown, the ball crossing it and both figures walking. Every tick moves the ball, so every tick is followed
-// by one repaint request; its times are the tick times. Prints the period's percentiles over 1,000 ticks and
-// the main thread's CPU per tick, tick and repaint included. Run from the build directory; under Xvfb it
-// paints through the X server, otherwise offscreen.
+// shown, the ball crossing it and both figures walking. The times are those at which the court's timer (the
+// one timer of the tick period) fires. Prints the period's percentiles over 1,000 ticks and the main
+// thread's CPU from one tick to the next: the tick, its repaint and whatever else the event loop did. Run
+// from the build directory; under Xvfb it paints through the X server, otherwise offscreen.
 
 #include "app/Titul.h"
 #include "app/windows.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +36,8 @@ class TickWatch : public QObject {
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (o == Form2 && e->type() == QEvent::UpdateRequest) {
+        const auto *timer = qobject_cast<QTimer *>(o);
+        if (e->type() == QEvent::Timer && timer && timer->interval() == platform::kTickPeriodMs) {
             at.push_back(clock.nsecsElapsed());
             cpu.push_back(threadCpuMs());
             if (int(at.size()) == kTicks + 1) QCoreApplication::quit();
@@ -80,7 +82,7 @@ int main(int argc, char **argv) {
     std::printf("ticks %zu\n", periods.size());
     std::printf("period_ms_p1 %.3f\nperiod_ms_p50 %.3f\nperiod_ms_p99 %.3f\nperiod_ms_max %.3f\n", pct(0.01),
                 pct(0.5), pct(0.99), periods.back());
-    // From one repaint request to the next: the repaint, the tick and everything the event loop did between.
+    // From one tick to the next: the tick, its repaint and everything the event loop did between.
     std::vector<double> cost;
     for (std::size_t i = 1; i < watch.cpu.size(); ++i) cost.push_back(watch.cpu[i] - watch.cpu[i - 1]);
     std::sort(cost.begin(), cost.end());
