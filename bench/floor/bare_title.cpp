@@ -1,19 +1,20 @@
 // The floor for start-up: a bare Qt window showing the title picture stretched to 489 x 377, nothing else.
-// With --audio it also opens the SDL sound output, as a game that opened it at start-up would.
+// Built twice: bare_title is Qt alone; bare_title_audio also links SDL2_mixer and opens the SDL sound
+// output at start, as a game that opened it at start-up would.
 
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 
+#ifdef ZINTRA_FLOOR_AUDIO
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <cstring>
+#endif
 
 int main(int argc, char *argv[]) {
-    const bool audio = argc > 1 && std::strcmp(argv[1], "--audio") == 0;
     QApplication app(argc, argv);
-    if (audio) {
+#ifdef ZINTRA_FLOOR_AUDIO
+    {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Like the game: where no sound device opens, the silent driver.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
@@ -22,6 +23,7 @@ int main(int argc, char *argv[]) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512);
         }
     }
+#endif
     QWidget window;
     window.setWindowTitle(QStringLiteral("Zintra"));
     window.setFixedSize(489, 377);
