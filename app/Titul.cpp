@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/random.h"
+#include "platform/waveplayer.h"
 #include "platform/windowstyle.h"
 #include "settings/layout.h"
 #include "settings/optio.h"
@@ -30,6 +31,18 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int t
     return b;
 }
 
+// The title picture stretched to fill the window, decoded straight to the size it is shown at, so only that
+// one copy is held; on a dense screen from the 2x source, at twice as many pixels.
+QPixmap titlePicture(qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 1 ? devicePixelRatio : 1;
+    const QString path = ratio > 1 ? QStringLiteral(":/title@2x.jpg") : QStringLiteral(":/title.jpg");
+    const QSize shown = (QSizeF(489, 377) * ratio).toSize();
+    QPixmap pixmap = QPixmap::fromImage(
+        platform::loadImage(path).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 }  // namespace
 
 TForm1::TForm1() {
@@ -40,8 +53,7 @@ TForm1::TForm1() {
 
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 489, 377);
-    Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/title.jpg"))));
+    Image1->setPixmap(titlePicture(devicePixelRatioF()));
 
     BitBtn2 = makeButton(this, QStringLiteral("Новая игра"), 176, 120, 153, &TForm1::BitBtn2Click);
     BitBtn4 = makeButton(this, QStringLiteral("Опции"), 192, 160, 121, &TForm1::BitBtn4Click);
@@ -72,6 +84,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
 
 void TForm1::FormShow() {
     platform::guarded(this, __func__, [this] {
+        // No sound can play while the menu shows.
+        platform::closeSoundOutput();
         platform::Randomize();
         Memo1.Clear();
         Memo1.LoadFromFile(settings::kFileName);
@@ -80,6 +94,8 @@ void TForm1::FormShow() {
 
 void TForm1::BitBtn1Click() {
     platform::guarded(this, __func__, [this] {
+        // Open before the court shows, so the first stroke of the match going on sounds at once.
+        platform::openSoundOutput();
         Form2->Timer1.setInterval(1);
         Form5->show();
         Form2->show();

@@ -54,7 +54,16 @@ TForm61::TForm61() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::clNavy);
     setPalette(pal);
+}
 
+// The rows, the link and the button are built when the window is first shown: nothing of it can be seen
+// before, and every showing looks the same.
+void TForm61::setVisible(bool visible) {
+    if (visible && !BitBtn1) build();
+    QDialog::setVisible(visible);
+}
+
+void TForm61::build() {
     acLabel1 = roleLabel(this, QStringLiteral("Идея:"), 8);
     acLabel2 = roleLabel(this, QStringLiteral("Программирование:"), 40);
     acLabel3 = roleLabel(this, QStringLiteral("Оформление:"), 72);

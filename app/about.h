@@ -20,12 +20,16 @@ class TForm61 : public QDialog {
 
     platform::DecoratedLabel *acLabel1, *acLabel2, *acLabel3, *acLabel4, *acLabel5, *acLabel6;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
-    QPushButton *BitBtn1;
+    QPushButton *BitBtn1 = nullptr;
     platform::LinkLabel *acURLLabel1;
     platform::DecoratedLabel *acLabel7;
     QLabel *Label7;
 
     void BitBtn1Click();
+    void setVisible(bool visible) override;
+
+  private:
+    void build();
 };
 
 extern TForm61 *Form61;

@@ -2,7 +2,6 @@
 
 #include "app/Titul.h"
 #include "platform/display.h"
-#include "platform/waveplayer.h"
 
 #include <QApplication>
 #include <optional>
@@ -20,7 +19,6 @@ int main(int argc, char *argv[]) {
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
-    platform::prepareSoundOutput();
     Form1->show();
     const int rc = QApplication::exec();
     destroyWindows();

@@ -26,7 +26,7 @@ void setUpPicture(CourtPicture &pic, const char *resource, bool visible) {
     pic.Width = 529;
     pic.Height = 625;
     pic.Visible = visible;
-    pic.pixmap = QPixmap::fromImage(platform::loadImage(QString::fromLatin1(resource)));
+    pic.resource = QString::fromLatin1(resource);
 }
 
 void setUpFigure(FigurePicture &fig, const char *resource, int left, int top, bool visible) {
@@ -109,7 +109,6 @@ TForm2::TForm2()
     setUpFigure(pp2, ":/figures/pp2.bmp", 168, 24, true);
     setUpFigure(p2, ":/figures/p2.bmp", 230, 24, false);
     setUpLabel(anm, 16, 0, QStringLiteral("0"), font(), Qt::black, false);
-    looks_ = currentLooks();
 }
 
 TForm2::~TForm2() {
@@ -137,8 +136,14 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
 }
 
 void TForm2::syncView() {
+    // A hidden court repaints nothing, and showing it paints it whole; measuring its captions for nothing
+    // would only load fonts it may never show.
+    if (!isVisible()) {
+        looksKnown_ = false;
+        return;
+    }
     const auto now = currentLooks();
-    for (int i = 0; i < kLooks; ++i) {
+    for (int i = 0; looksKnown_ && i < kLooks; ++i) {
         const Look &was = looks_[std::size_t(i)];
         const Look &is = now[std::size_t(i)];
         if (was.rect == is.rect && was.visible == is.visible && was.picture == is.picture) continue;
@@ -146,6 +151,7 @@ void TForm2::syncView() {
         if (is.visible) update(is.rect);
     }
     looks_ = now;
+    looksKnown_ = true;
 }
 
 void TForm2::paintEvent(QPaintEvent *event) {
@@ -153,9 +159,13 @@ void TForm2::paintEvent(QPaintEvent *event) {
     // The grass court lies over the sand court; the silver ground shows only if neither is visible.
     // A tick's region is a few small rectangles far apart: copy only those, not their bounding box.
     const CourtPicture *court = Image1.Visible ? &Image1 : Image2.Visible ? &Image2 : nullptr;
+    const QPixmap *picture = court ? &court->pixmap(devicePixelRatioF()) : nullptr;
     for (const QRect &r : event->region()) {
-        if (court)
-            p.drawPixmap(r, court->pixmap, r);
+        // The source is in the picture's own pixels: twice as many on a dense screen.
+        if (picture)
+            p.drawPixmap(
+                QRectF(r), *picture,
+                QRectF(r.topLeft() * picture->devicePixelRatio(), r.size() * picture->devicePixelRatio()));
         else
             p.fillRect(r, palette().color(QPalette::Window));
     }
@@ -173,6 +183,8 @@ void TForm2::paintEvent(QPaintEvent *event) {
 void TForm2::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    // Shown, the court can move again: the timer runs on where it would have been.
+    Timer1.wake();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
     FormShow();

@@ -90,6 +90,11 @@ class TForm2 : public QWidget {
     // turned, changed its picture or its caption. Handlers that change the court call it at their end.
     void syncView();
 
+    // While the court is hidden and nothing can move, the timer sleeps (see idle.cpp); the ticks it skips
+    // are made up for when it wakes.
+    void sleepWhileIdle();
+    void catchUpTicks(qint64 ticks);
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -110,7 +115,9 @@ class TForm2 : public QWidget {
     };
     static constexpr int kLooks = 10;
     std::array<Look, kLooks> looks_{};
+    bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
     std::array<Look, kLooks> currentLooks() const;
+    bool nothingCanMove() const;
 };
 
 extern TForm2 *Form2;

@@ -21,9 +21,17 @@ struct Item {
     QRect rect() const { return {Left, Top, Width, Height}; }
 };
 
-// A court picture, drawn at its natural size.
+// A court picture, drawn at its natural size. It is decoded when it is first drawn, from the source that
+// suits the screen's pixel density (the 1x picture, or the 2x one on a dense screen), so a match decodes
+// only the court it shows.
 struct CourtPicture : Item {
-    QPixmap pixmap;
+    QString resource;  // the 1x picture; the 2x one has "@2x" before the extension
+    // The picture for a device pixel ratio, decoded on first use and kept while the ratio stays.
+    const QPixmap &pixmap(qreal devicePixelRatio) const;
+
+  private:
+    mutable QPixmap pixmap_;
+    mutable qreal decodedFor_ = 0;
 };
 
 // A figure: a bitmap drawn transparent.

@@ -8,6 +8,7 @@
 #include "platform/integers.h"
 #include "platform/picture.h"
 #include "platform/random.h"
+#include "platform/waveplayer.h"
 #include "platform/windowstyle.h"
 #include "settings/layout.h"
 
@@ -86,6 +87,8 @@ void TForm4::FormShow() {
 
 void TForm4::BitBtn1Click() {
     platform::guarded(this, __func__, [this] {
+        // The device opens during the two seconds before the first serve.
+        platform::openSoundOutput();
         Form1->BitBtn1->setEnabled(true);
         Form1->CheckBox1.Checked = RadioButton2->isChecked();
         Form5->show();

@@ -78,4 +78,5 @@ void TForm2::Timer1Timer() {
         }
     });
     syncView();
+    sleepWhileIdle();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -13,6 +14,12 @@ inline constexpr int kTickPeriodMs = 15;
 // A timer with the old meaning of its interval: 0 stops it, anything else runs it, at no less than
 // the tick period. Setting the interval it already has changes nothing, so a running period is not
 // restarted; setting another one starts the new period from now.
+//
+// A running timer may also sleep: its owner knows that the coming ticks would change nothing that can be
+// seen, so the clock stops while the timer still counts as running with its interval. Waking restarts the
+// clock on the schedule it kept (the next tick comes when it would have come) and hands the owner the
+// number of ticks that fell due meanwhile, so that it can account for them. Changing the interval wakes the
+// timer first.
 class Timer : public QObject {
     Q_OBJECT
   public:
@@ -20,12 +27,24 @@ class Timer : public QObject {
 
     int Interval() const { return interval_; }
     void setInterval(int ms);
-    bool isRunning() const { return qt_.isActive(); }
+    bool isRunning() const { return qt_.isActive() || sleeping_; }
+
+    // Stops the clock of a running timer until wake(); `onMissed` gets the ticks that fell due meanwhile.
+    void sleep(std::function<void(qint64 missedTicks)> onMissed);
+    void wake();
+    bool isSleeping() const { return sleeping_; }
 
   private:
+    qint64 periodMs() const;
+
     std::function<void()> onTimer_;
+    std::function<void(qint64)> onMissed_;
     QTimer qt_;
+    QElapsedTimer clock_;
+    qint64 lastDueNs_ = 0;  // on clock_: the tick that last fell due, or the start of the period
     int interval_ = 0;
+    bool sleeping_ = false;
+    bool rephase_ = false;  // the clock runs a shortened first period after waking
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/wavechunks.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,8 +19,10 @@ namespace {
 // The one sound output of the process. Plain data, so that it is still valid while static objects are
 // destroyed at exit, in whatever order.
 struct AudioState {
-    bool tried = false;    // start-up has run (it runs once, on first use)
+    bool tried = false;    // the first opening has run
+    bool silent = false;   // no sound device opened: the silent driver stands in
     bool mixer = false;    // the mixer is open, on a real device or the silent one
+    bool wanted = false;   // a match may sound: keep the output open
     bool exiting = false;  // the program is ending: close the output once the last sound is freed
     int liveChunks = 0;    // decoded sounds not yet freed
 };
@@ -28,10 +31,13 @@ constinit AudioState audio{};
 constexpr int kChannel = 0;
 constexpr int kRate = 44100;
 constexpr int kFramesPerBuffer = 512;  // about 12 ms, so a hit is heard within the tick that made it
+constexpr int kQuietCheckMs = 100;     // how often a closing output looks whether the last sound has ended
 
+// Always the same format, converted by SDL where the device wants another: sounds decoded for one opening
+// of the output stay right for the next.
 bool openOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kFramesPerBuffer) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kFramesPerBuffer, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -57,16 +63,22 @@ struct OutputCloser {
 };
 
 void startAudio() {
-    if (audio.tried) return;
-    audio.tried = true;
-    static OutputCloser closer;
-    // Without this SDL takes SIGINT and SIGTERM for its event queue, which nobody reads, and the game would
-    // no longer end when the system asks it to.
+    if (audio.mixer) return;
+    if (!audio.tried) {
+        audio.tried = true;
+        static OutputCloser closer;
+    }
+    // Set before every opening: closing the output may end SDL, which forgets its hints. Without this SDL
+    // takes SIGINT and SIGTERM for its event queue, which nobody reads, and the game would no longer end
+    // when the system asks it to.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (audio.silent) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (openOutput()) {
         audio.mixer = true;
         return;
     }
+    if (audio.silent) return;
+    audio.silent = true;
     const char *why = SDL_GetError();
     std::fprintf(stderr, "Zintra: no sound device could be opened (%s); the game goes on without sound.\n",
                  why && *why ? why : "unknown reason");
@@ -74,6 +86,16 @@ void startAudio() {
     // else.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     audio.mixer = openOutput();
+}
+
+// The output closes once the sound still playing has ended, so nothing the player hears is cut short.
+void closeWhenQuiet() {
+    if (audio.wanted || !audio.mixer) return;
+    if (Mix_Playing(kChannel) == 0) {
+        closeOutput();
+        return;
+    }
+    QTimer::singleShot(kQuietCheckMs, [] { closeWhenQuiet(); });
 }
 
 SDL_RWops *memoryOf(const QByteArray &bytes) {
@@ -107,8 +129,18 @@ void freeChunk(Mix_Chunk *chunk) {
 
 }  // namespace
 
-void prepareSoundOutput() {
+void openSoundOutput() {
+    audio.wanted = true;
     startAudio();
+}
+
+void closeSoundOutput() {
+    audio.wanted = false;
+    closeWhenQuiet();
+}
+
+bool soundOutputIsOpen() {
+    return audio.mixer;
 }
 
 WavPlayer::WavPlayer() = default;

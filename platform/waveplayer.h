@@ -6,9 +6,12 @@ struct Mix_Chunk;
 
 namespace platform {
 
-// Opens the sound output at once, so that the first stroke does not wait for the device. Players open it
-// themselves on first use as well.
-void prepareSoundOutput();
+// The sound output is open only while a match may sound: opened when a match starts or goes on, so that the
+// first stroke does not wait for the device, and closed when the title menu comes back, once the sound still
+// playing has ended. Players open it themselves on first use as well.
+void openSoundOutput();
+void closeSoundOutput();
+bool soundOutputIsOpen();
 
 // Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
 // the one still playing, whichever player started it.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,15 @@ TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     platform::styleAsToolWindow(this, 353, 396);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
+    // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
+    // next show.
+    Timer1.sleep([this](qint64) { Timer1Timer(); });
+}
 
+// The controls are built when the dialog is first shown, or first needed: nothing of them can be seen
+// before, and they start with the layout's values whenever they are built.
+void TForm3::build() {
+    if (PageControl1) return;
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, 353, 361);
     PageControl1->setUsesScrollButtons(false);
@@ -139,6 +148,11 @@ TForm3::TForm3() : Timer1([this] { Timer1Timer(); }, 1000) {
     buildMultimediaPage();
     PageControl1->setCurrentWidget(TabSheet1);
     buildButtons();
+}
+
+void TForm3::setVisible(bool visible) {
+    if (visible) build();
+    QWidget::setVisible(visible);
 }
 
 TForm3::~TForm3() {
@@ -345,7 +359,16 @@ std::array<QComboBox *, 18> TForm3::keyBoxes() const {
 
 void TForm3::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    // What the sleeping timer's ticks would have done is done before the dialog can be seen: names turned
+    // into codes once for any number of ticks, since a second turn finds nothing more to turn.
+    Timer1.wake();
+    FormShow();
+}
+
+void TForm3::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) Timer1.sleep([this](qint64) { Timer1Timer(); });
 }
 
 // Every way of closing (ОК, Отмена, the close box) ends here; nothing is saved by closing itself.
@@ -387,6 +410,7 @@ void TForm3::FormClose() {
 
 // Names become codes only in the boxes of their own rows; everything else is left as typed.
 void TForm3::Timer1Timer() {
+    build();
     platform::guarded(this, __func__, [this] {
         const auto boxes = keyBoxes();
         for (int i = 0; i < settings::kKeyLineCount; ++i) {

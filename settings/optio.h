@@ -32,7 +32,7 @@ class TForm3 : public QWidget {
     TForm3();
     ~TForm3() override;
 
-    QTabWidget *PageControl1;
+    QTabWidget *PageControl1 = nullptr;  // with everything on it, built at the first show (build())
 
     // "Общие"
     QWidget *TabSheet1;
@@ -79,6 +79,10 @@ class TForm3 : public QWidget {
     platform::LineList Memo2;  // the working list of lines, never shown
     platform::Timer Timer1;
 
+    // Builds the controls once; showing the dialog does it first.
+    void build();
+    void setVisible(bool visible) override;
+
     // The key boxes in the order of their settings lines.
     std::array<QComboBox *, 18> keyBoxes() const;
 
@@ -113,6 +117,7 @@ class TForm3 : public QWidget {
 
   protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
   private:

@@ -126,6 +126,7 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
     QFETCH(int, row);
     QFETCH(int, top);
     Game g;
+    Form61->show();
     const QList<platform::DecoratedLabel *> roles{Form61->acLabel1, Form61->acLabel2, Form61->acLabel3,
                                                   Form61->acLabel7, Form61->acLabel4, Form61->acLabel5,
                                                   Form61->acLabel6};
@@ -140,6 +141,7 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
     QCOMPARE(name->text(), QStringLiteral("Zintra"));
     QCOMPARE(name->textFormat(), Qt::PlainText);
     QVERIFY(name->isVisibleTo(Form61));
+    Form61->hide();
 }
 
 void CreditsTest::contactLink() {

@@ -67,7 +67,10 @@ QStringList defaultsFileLines(const Game &g) {
 class OptionsTest : public QObject {
     Q_OBJECT
   private slots:
+    void atCreation_data();
     void atCreation();
+    void ticksWhileHidden_data();
+    void ticksWhileHidden();
     void showLoadsEveryControl();
     void saveWritesEveryControl_data();
     void saveWritesEveryControl();
@@ -88,15 +91,29 @@ class OptionsTest : public QObject {
     void closingShowsTheTitleWindow();
 };
 
-// Before the first show the dialog holds its layout's values, and its timer already runs: a tick turns only
-// the right-arrow boxes' text into the code.
+// Before the first show the dialog holds its layout's values, which a first show with no settings file (the
+// failed load changes no control) leaves in sight. Its timer runs from creation, hidden or not: a second
+// later the right-arrow boxes already read the code, and only they.
+void OptionsTest::atCreation_data() {
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("shown at once") << 0;
+    QTest::newRow("shown after a second") << 1100;
+}
+
 void OptionsTest::atCreation() {
+    QFETCH(int, waitMs);
     Game g;
     QCOMPARE(Form3->Timer1.Interval(), 1000);
     QVERIFY(Form3->Timer1.isRunning());
-    for (QComboBox *box : Form3->keyBoxes()) {
-        QCOMPARE(box->currentText(), QStringLiteral("Стрелка вправо"));
-    }
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    if (waitMs > 0) QTest::qWait(waitMs);
+    Form3->show();
+    QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Cannot open file zintra.ini.")});
+    QStringList atRest(18, QStringLiteral("Стрелка вправо"));
+    QStringList ticked = atRest;
+    ticked[7 - 4] = QStringLiteral("%");
+    ticked[16 - 4] = QStringLiteral("%");
+    QCOMPARE(keyTexts(), waitMs > 0 ? ticked : atRest);
     for (int line = 4; line <= 21; ++line) {
         const int role = (line - 4) % 9;
         const QStringList expected = role < 4 ? QStringList() : QStringList{QStringLiteral("Enter")};
@@ -111,10 +128,36 @@ void OptionsTest::atCreation() {
     QVERIFY(!Form3->Edit4->isEnabled());
 
     Form3->Timer1Timer();
-    QStringList expected(18, QStringLiteral("Стрелка вправо"));
-    expected[7 - 4] = QStringLiteral("%");
-    expected[16 - 4] = QStringLiteral("%");
-    QCOMPARE(keyTexts(), expected);
+    QCOMPARE(keyTexts(), ticked);
+    Form3->hide();
+}
+
+// The ticks that fall due while the dialog is hidden have turned the names into codes by the next show,
+// before anything of it can be seen; a show before the next tick finds the names as they were.
+void OptionsTest::ticksWhileHidden_data() {
+    QTest::addColumn<int>("hiddenMs");
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("hidden past a tick") << 1100 << true;
+    QTest::newRow("hidden between ticks") << 0 << false;
+}
+
+void OptionsTest::ticksWhileHidden() {
+    QFETCH(int, hiddenMs);
+    QFETCH(bool, turned);
+    Game g;
+    Form3->show();
+    // Just after a tick, so that the dialog can be hidden and shown again well before the next.
+    keyBox(kHit1Line)->setEditText(QStringLiteral("Enter"));
+    QVERIFY(QTest::qWaitFor([&] { return keyBox(kHit1Line)->currentText() == QStringLiteral("^"); }, 3000));
+    keyBox(kUp1Line)->setEditText(QStringLiteral("Стрелка вверх"));
+    keyBox(kHit1Line)->setEditText(QStringLiteral("Tab"));
+    Form3->hide();
+    if (hiddenMs > 0) QTest::qWait(hiddenMs);
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    Form3->show();
+    QCOMPARE(keyBox(kUp1Line)->currentText(), turned ? QStringLiteral("!") : QStringLiteral("Стрелка вверх"));
+    QCOMPARE(keyBox(kHit1Line)->currentText(), turned ? QStringLiteral("$") : QStringLiteral("Tab"));
+    Form3->hide();
 }
 
 void OptionsTest::showLoadsEveryControl() {

@@ -70,6 +70,10 @@ int main(int argc, char **argv) {
     saveJpeg(titlePicture(), root + "resources/title.jpg");
     saveJpeg(sandCourt(), root + "resources/court_sand.jpg");
     saveJpeg(grassCourt(), root + "resources/court_grass.jpg");
+    // The same at twice the size, for dense screens.
+    saveJpeg(titlePicture(2), root + "resources/title@2x.jpg");
+    saveJpeg(sandCourt(2), root + "resources/court_sand@2x.jpg");
+    saveJpeg(grassCourt(2), root + "resources/court_grass@2x.jpg");
     savePng(opponentPicture(), root + "resources/ngam.png");
     for (const FigureFile &file : kFigures) {
         const QImage figure = figurePicture(file.player, file.racket, file.phase);

@@ -36,19 +36,30 @@ const QRect kLines[] = {
     QRect(QPoint(263, 606), QPoint(265, 613)),
 };
 
-// Distance in pixels from (x, y) to the nearest line; 0 on a line.
-double lineDistance(int x, int y) {
+// Where a pixel of the picture lies. At twice the size, the smooth features follow the court's own
+// coordinates (x, y, between pixel centres) and the lines its own pixels (lx, ly), while the fine grain is
+// drawn at the picture's own pixels (gx, gy), so it stays as fine as at the 1x size. At 1x all three agree.
+struct Spot {
+    double x, y;
+    int lx, ly;
+    int gx, gy;
+    int scale;
+};
+
+// Distance in court pixels from a spot to the nearest line; 0 on a line.
+double lineDistance(const Spot &s) {
     double best = 1e9;
+    const int gx = s.gx, gy = s.gy, k = s.scale;
     for (const QRect &r : kLines) {
-        const int dx = std::max({r.left() - x, 0, x - r.right()});
-        const int dy = std::max({r.top() - y, 0, y - r.bottom()});
-        best = std::min(best, std::hypot(double(dx), double(dy)));
+        const int dx = std::max({r.left() * k - gx, 0, gx - (r.right() * k + k - 1)});
+        const int dy = std::max({r.top() * k - gy, 0, gy - (r.bottom() * k + k - 1)});
+        best = std::min(best, std::hypot(double(dx), double(dy)) / k);
     }
     return best;
 }
 
 // Where the players stand and turn, the surface is worn: strongest behind the middle of each end line.
-double wear(int x, int y) {
+double wear(double x, double y) {
     auto patch = [&](double cy) {
         const double u = (x - kCentreX) / 120.0;
         const double v = (y - cy) / 26.0;
@@ -58,7 +69,7 @@ double wear(int x, int y) {
 }
 
 // The net's shadow falls a little towards the near end.
-double netShadow(int y) {
+double netShadow(double y) {
     if (y <= kNetBottom || y > kNetBottom + 9) return 0.0;
     return 0.34 * (1.0 - (y - kNetBottom - 1) / 9.0);
 }
@@ -68,31 +79,35 @@ QColor scaled(const QColor &c, double f) {
     return QColor(ch(c.red()), ch(c.green()), ch(c.blue()));
 }
 
-// A court: the surface colour of each pixel, the lines' colour over it, the net on top.
-QImage court(const std::function<QColor(int, int)> &surface,
-             const std::function<QColor(int, int, const QColor &)> &line, double dust) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            QColor c = surface(x, y);
-            const double d = lineDistance(x, y);
+// A court: the surface colour of each pixel, the lines' colour over it, the net on top; `scale` times the
+// court's size.
+QImage court(const std::function<QColor(const Spot &)> &surface,
+             const std::function<QColor(const Spot &, const QColor &)> &line, double dust, int scale) {
+    const int k = scale;
+    QImage image(kWidth * k, kHeight * k, QImage::Format_RGB32);
+    for (int gy = 0; gy < image.height(); ++gy) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(gy));
+        for (int gx = 0; gx < image.width(); ++gx) {
+            const Spot at{(gx + 0.5) / k - 0.5, (gy + 0.5) / k - 0.5, gx / k, gy / k, gx, gy, k};
+            QColor c = surface(at);
+            const double d = lineDistance(at);
             if (d == 0.0) {
-                c = line(x, y, c);
+                c = line(at, c);
             } else if (dust > 0 && d < 8.0) {
                 // Line dust: the white of the lines carried a little way into the surface.
-                const double t = dust * std::exp(-d / 1.7) * (0.65 + 0.35 * noise(x, y, 71));
+                const double t = dust * std::exp(-d / 1.7) * (0.65 + 0.35 * noise(gx, gy, 71));
                 c = mix(c, QColor(238, 222, 210), t);
             }
-            c = scaled(c, 1.0 - netShadow(y));
-            row[x] = c.rgb();
+            c = scaled(c, 1.0 - netShadow(at.y));
+            row[gx] = c.rgb();
         }
     }
 
-    // The net: a dark upper edge, the white tape, the mesh, a dark lower edge.
+    // The net: a dark upper edge, the white tape, the mesh, a dark lower edge, drawn in the court's pixels.
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    QImage under = image.copy(0, kNetTop, kWidth, kNetBottom - kNetTop + 1);
+    p.scale(k, k);
+    QImage under = image.copy(0, kNetTop * k, kWidth * k, (kNetBottom - kNetTop + 1) * k);
     p.fillRect(QRect(0, kNetTop, kWidth, 1), QColor(56, 56, 60));
     p.fillRect(QRect(0, kNetTop + 1, kWidth, 1), QColor(250, 250, 246));
     p.fillRect(QRect(0, kNetTop + 2, kWidth, 2), QColor(232, 232, 226));
@@ -101,7 +116,7 @@ QImage court(const std::function<QColor(int, int)> &surface,
         for (int x = 0; x < kWidth; ++x) {
             const bool cord = x % 4 == 0 || (y - kNetTop - 5) % 4 == 3;
             // Between the cords the court shows faintly through the mesh.
-            const QColor ground(under.pixel(x, y - kNetTop));
+            const QColor ground(under.pixel(x * k, (y - kNetTop) * k));
             const QColor c = cord ? QColor(84, 84, 90) : mix(QColor(150, 150, 154), ground, 0.32);
             p.fillRect(QRect(x, y, 1, 1), c);
         }
@@ -118,51 +133,53 @@ QImage court(const std::function<QColor(int, int)> &surface,
 
 }  // namespace
 
-QImage sandCourt() {
+QImage sandCourt(int scale) {
     const QColor clay(190, 98, 60);
-    auto surface = [&](int x, int y) {
+    auto surface = [&](const Spot &s) {
         double f = 1.0;
-        f += 0.035 * smoothNoise(x, y, 70, 70, 11) + 0.02 * smoothNoise(x, y, 17, 17, 12);
-        f += 0.022 * smoothNoise(x, y, 90, 2.2, 13);  // the drag marks of the brushed clay, across the court
-        f += 0.045 * noise(x, y, 14);                 // fine grain
-        const std::uint32_t speck = hash(x, y, 15) % 1000;
+        f += 0.035 * smoothNoise(s.x, s.y, 70, 70, 11) + 0.02 * smoothNoise(s.x, s.y, 17, 17, 12);
+        f += 0.022 *
+             smoothNoise(s.x, s.y, 90, 2.2, 13);  // the drag marks of the brushed clay, across the court
+        f += 0.045 * noise(s.gx, s.gy, 14);       // fine grain
+        const std::uint32_t speck = hash(s.gx, s.gy, 15) % 1000;
         if (speck < 14)
             f += 0.11;
         else if (speck < 24)
             f -= 0.1;
         QColor c = scaled(clay, f);
-        return mix(c, QColor(214, 140, 96), 0.35 * wear(x, y) * (0.7 + 0.3 * noise(x, y, 16)));
+        return mix(c, QColor(214, 140, 96), 0.35 * wear(s.x, s.y) * (0.7 + 0.3 * noise(s.gx, s.gy, 16)));
     };
-    auto line = [](int x, int y, const QColor &under) {
+    auto line = [](const Spot &s, const QColor &under) {
         // Clay lines are never quite clean.
-        const double t = 0.07 + 0.07 * noise(x, y, 17) + (hash(x, y, 18) % 100 < 6 ? 0.18 : 0.0);
+        const double t = 0.07 + 0.07 * noise(s.gx, s.gy, 17) + (hash(s.gx, s.gy, 18) % 100 < 6 ? 0.18 : 0.0);
         return mix(QColor(246, 242, 234), under, t);
     };
-    return court(surface, line, 0.2);
+    return court(surface, line, 0.2, scale);
 }
 
-QImage grassCourt() {
+QImage grassCourt(int scale) {
     const QColor light(98, 162, 62);
     const QColor dark(80, 140, 48);
-    auto surface = [&](int x, int y) {
+    auto surface = [&](const Spot &s) {
         // Mowing stripes across the court, counted from the net so that both halves match.
-        const double band = (y - 320.0) / 48.0;
+        const double band = (s.y - 320.0) / 48.0;
         const double frac = band - std::floor(band);
         const bool odd = static_cast<int>(std::floor(band)) % 2 != 0;
         const double edge = std::clamp(std::min(frac, 1.0 - frac) * 48.0 / 2.0, 0.0, 1.0);  // soft 2 px seams
         const double t = odd ? 0.5 + 0.5 * edge : 0.5 - 0.5 * edge;
         QColor c = mix(light, dark, t);
         double f = 1.0;
-        f += 0.03 * smoothNoise(x, y, 34, 34, 21);
-        f += 0.035 * smoothNoise(x, y, 1.5, 4.5, 22);  // blades
-        f += 0.04 * noise(x, y, 23);
+        f += 0.03 * smoothNoise(s.x, s.y, 34, 34, 21);
+        f += 0.035 * smoothNoise(s.x, s.y, 1.5, 4.5, 22);  // blades
+        f += 0.04 * noise(s.gx, s.gy, 23);
         c = scaled(c, f);
-        return mix(c, QColor(150, 146, 84), 0.3 * wear(x, y) * (0.6 + 0.4 * smoothNoise(x, y, 5, 5, 24)));
+        return mix(c, QColor(150, 146, 84),
+                   0.3 * wear(s.x, s.y) * (0.6 + 0.4 * smoothNoise(s.x, s.y, 5, 5, 24)));
     };
-    auto line = [](int x, int y, const QColor &under) {
-        return mix(QColor(246, 248, 242), under, 0.05 + 0.04 * noise(x, y, 25));
+    auto line = [](const Spot &s, const QColor &under) {
+        return mix(QColor(246, 248, 242), under, 0.05 + 0.04 * noise(s.gx, s.gy, 25));
     };
-    return court(surface, line, 0.0);
+    return court(surface, line, 0.0, scale);
 }
 
 }  // namespace pictures

@@ -5,10 +5,12 @@
 
 namespace pictures {
 
-QImage titlePicture();     // 640 x 480, the blueprint drawing behind the title menu
-QImage sandCourt();        // 529 x 625
-QImage grassCourt();       // 529 x 625
-QImage opponentPicture();  // 89 x 57, the decoration of the new-match dialog
+// The title and the courts also come at twice the size (scale 2) for dense screens: the same drawing, with
+// its fine grain and its lines drawn at the finer pixels.
+QImage titlePicture(int scale = 1);  // 640 x 480, the blueprint drawing behind the title menu
+QImage sandCourt(int scale = 1);     // 529 x 625
+QImage grassCourt(int scale = 1);    // 529 x 625
+QImage opponentPicture();            // 89 x 57, the decoration of the new-match dialog
 
 // The figures: 65 x 17 pixel art on kFigureBackground.
 enum class Player { One, Two };   // One plays from the bottom and faces up, Two from the top and faces down

@@ -88,20 +88,23 @@ void centreLine(QPainter &p, QPointF a, QPointF b) {
     p.drawLine(a, b);
 }
 
-void background(QImage &image) {
-    // Prussian blue, a touch lighter in the middle, with the faint mottling of a printed sheet.
-    for (int y = 0; y < kHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
+void background(QImage &image, int scale) {
+    // Prussian blue, a touch lighter in the middle, with the faint mottling of a printed sheet; the mottle's
+    // grain at the picture's own pixels.
+    for (int gy = 0; gy < image.height(); ++gy) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(gy));
+        for (int gx = 0; gx < image.width(); ++gx) {
+            const double x = (gx + 0.5) / scale - 0.5;
+            const double y = (gy + 0.5) / scale - 0.5;
             const double u = (x - 320.0) / 420.0;
             const double v = (y - 250.0) / 330.0;
             const double light = 1.0 - 0.45 * (u * u + v * v);
-            const double mottle = 0.04 * smoothNoise(x, y, 60, 60, 31) + 0.025 * noise(x, y, 32);
+            const double mottle = 0.04 * smoothNoise(x, y, 60, 60, 31) + 0.025 * noise(gx, gy, 32);
             const double f = light + mottle;
             auto ch = [f](double base) {
                 return std::clamp(static_cast<int>(std::lround(base * f)), 0, 255);
             };
-            row[x] = qRgb(ch(10), ch(58), ch(102));
+            row[gx] = qRgb(ch(10), ch(58), ch(102));
         }
     }
 }
@@ -468,11 +471,12 @@ void titleBlock(QPainter &p) {
 
 }  // namespace
 
-QImage titlePicture() {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    background(image);
+QImage titlePicture(int scale) {
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    background(image, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(scale, scale);
     grid(p);
     frame(p);
     title(p);
