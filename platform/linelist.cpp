@@ -2,6 +2,8 @@
 
 #include "platform/cp1251.h"
 #include "platform/errors.h"
+#include "platform/filebytes.h"
+#include "platform/quote.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -29,11 +31,9 @@ QStringList splitLines(const QString &text) {
 }  // namespace
 
 void LineList::LoadFromFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(path));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) fail(QStringLiteral("Cannot open file %1").arg(path));
-    lines_ = splitLines(fromCp1251(bytes));
+    const auto bytes = readWholeFile(path, kMaxSettingsFileBytes);
+    if (!bytes) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    lines_ = splitLines(fromCp1251(*bytes));
 }
 
 void LineList::SaveToFile(const QString &path) const {
@@ -50,7 +50,7 @@ void LineList::SaveToFile(const QString &path) const {
     if (!ok) {
         const QString reason = f.errorString();
         f.cancelWriting();
-        fail(QStringLiteral("Cannot create file %1. %2").arg(path, reason));
+        fail(QStringLiteral("Cannot create file %1. %2").arg(quoted(path), reason));
     }
 }
 

@@ -382,6 +382,19 @@ void OptionsTest::badFileOnShow_data() {
         << true;
     QTest::newRow("no file") << QStringList() << true << QStringLiteral("Cannot open file zintra.ini.")
                              << false << true << false;
+    // Over 1 MB the file is refused as an unreadable one, whatever it holds.
+    QStringList huge = defaultSettings();
+    huge[0] = QString(2'000'000, u'Ж');
+    QTest::newRow("2 MB") << huge << false << QStringLiteral("Cannot open file zintra.ini.") << false << true
+                          << false;
+    // Under 1 MB a huge value is quoted cut, so the box opens at once.
+    QStringList hugeDelay = notANumber;
+    hugeDelay[23] = QStringLiteral("7") + QString(1'000'000, u'x');
+    QTest::newRow("line 24 of a million x")
+        << hugeDelay << false
+        << QStringLiteral("'7") + QString(39, u'x') + QStringLiteral("…") + QString(23, u'x') +
+               QStringLiteral("' is not a valid integer value.")
+        << true << false << true;
 }
 
 // A file that fails part way sets the controls before the failing step, reports it, and keeps the rest; the

@@ -7,6 +7,7 @@
 #include "platform/linelist.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
+#include "platform/quote.h"
 #include "platform/random.h"
 #include "platform/textreader.h"
 #include "platform/timer.h"
@@ -91,6 +92,8 @@ class TestPlatform : public QObject {
     void lineListLoadFails();
     void lineListSave();
     void lineListSaveFails();
+    void settingsFileSizeLimit_data();
+    void settingsFileSizeLimit();
 
     // --- the text reader
     void readerLineBreaks_data();
@@ -116,6 +119,8 @@ class TestPlatform : public QObject {
     void parseInt();
     void strToIntFails_data();
     void strToIntFails();
+    void quotedText_data();
+    void quotedText();
 
     // --- the timer
     void timerIntervals_data();
@@ -233,6 +238,42 @@ void TestPlatform::lineListSaveFails() {
     const auto failure = failureOf([&] { list.SaveToFile(path); });
     QVERIFY(failure);
     QVERIFY2(failure->startsWith(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+}
+
+// Both readers of the settings file refuse one over 1 MB as if it could not be read, and read nothing more.
+void TestPlatform::settingsFileSizeLimit_data() {
+    QTest::addColumn<int>("extra");  // bytes beyond 1 MB
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1 MB") << 0 << false;
+    QTest::newRow("1 MB and a byte") << 1 << true;
+    QTest::newRow("200 MB") << 199 * (1 << 20) << true;
+}
+
+void TestPlatform::settingsFileSizeLimit() {
+    QFETCH(int, extra);
+    QFETCH(bool, refused);
+    WorkDir dir;
+    QByteArray bytes = "Vasya\r\n";
+    bytes += QByteArray((1 << 20) + extra - bytes.size(), 'x');
+    writeBytes(dir.file("big.ini"), bytes);
+    bytes.clear();
+
+    platform::LineList list;
+    list.Add(QStringLiteral("kept"));
+    const auto listFailure = failureOf([&] { list.LoadFromFile(QStringLiteral("big.ini")); });
+    platform::TextReader reader;
+    const auto readerFailure = failureOf([&] { reader.Open(QStringLiteral("big.ini")); });
+    if (refused) {
+        QCOMPARE(listFailure, std::optional<QString>(QStringLiteral("Cannot open file big.ini")));
+        QCOMPARE(readerFailure, listFailure);
+        QCOMPARE(list.lines(), QStringList{QStringLiteral("kept")});
+    } else {
+        QCOMPARE(listFailure, std::optional<QString>());
+        QCOMPARE(readerFailure, std::optional<QString>());
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list[0], QStringLiteral("Vasya"));
+        QCOMPARE(reader.Read(), platform::AnsiChar('V'));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -467,6 +508,11 @@ void TestPlatform::strToIntFails_data() {
                            << "'' is not a valid integer value";
     QTest::newRow("blanks") << " 1 "
                             << "' 1 ' is not a valid integer value";
+    // A huge value is quoted cut, so that its box opens at once.
+    QTest::newRow("7 and ten million x")
+        << QStringLiteral("7") + QString(10'000'000, u'x')
+        << QStringLiteral("'7") + QString(39, u'x') + QStringLiteral("…") + QString(23, u'x') +
+               QStringLiteral("' is not a valid integer value");
 }
 
 void TestPlatform::strToIntFails() {
@@ -475,6 +521,32 @@ void TestPlatform::strToIntFails() {
     const auto failure = failureOf([&] { platform::StrToInt(text); });
     QVERIFY(failure);
     QCOMPARE(*failure, message);
+}
+
+void TestPlatform::quotedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString letters =
+        QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    const QString emoji = QStringLiteral("\U0001F3BE");  // a tennis ball: two UTF-16 units
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("64 characters, whole") << letters << letters;
+    QTest::newRow("65 characters, cut in the middle")
+        << letters + u'я' << letters.left(40) + u'…' + letters.right(22) + u'я';
+    QTest::newRow("a path keeps its file name")
+        << QString(100, u'd') + QStringLiteral("/image/p1left1.bmp")
+        << QString(40, u'd') + QStringLiteral("…ddddd/image/p1left1.bmp");
+    QTest::newRow("no half character at the head")
+        << QString(39, u'a') + emoji + QString(50, u'b') << QString(39, u'a') + u'…' + QString(23, u'b');
+    QTest::newRow("no half character at the tail")
+        << QString(50, u'a') + emoji + QString(22, u'b') << QString(40, u'a') + u'…' + QString(22, u'b');
+}
+
+void TestPlatform::quotedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(platform::quoted(text), quoted);
+    QVERIFY(platform::quoted(text).size() <= platform::kQuoteLength);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -64,6 +64,7 @@ class ScoringTest : public QObject {
     void serviceChange();
     void matchEnd_data();
     void matchEnd();
+    void matchEndQuotesALongNameCut();
     void lastServiceMessageOutlivesTheMatch();
     void panelPlace_data();
     void panelPlace();
@@ -255,6 +256,16 @@ void ScoringTest::matchEnd() {
     QVERIFY(Form5->RadioButton1->isChecked());
     QVERIFY(!Form5->RadioButton2->isChecked());
     QCOMPARE(Form2->Label1.Caption, kChange);
+}
+
+// A winner's name of ten million letters is told cut, so the box opens at once.
+void ScoringTest::matchEndQuotesALongNameCut() {
+    Game g;
+    startedMatch();
+    Form5->Label2->setText(QString(10'000'000, u'Я'));
+    play(QStringLiteral("222222 222222 222222"));
+    QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Игра окончена. Победил ") + QString(40, u'Я') +
+                                          u'…' + QString(23, u'Я')});
 }
 
 // No tick clears the last game's message: it is still there when the next match starts, until its first tick.
