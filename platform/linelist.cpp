@@ -4,9 +4,7 @@
 #include "platform/errors.h"
 #include "platform/filebytes.h"
 #include "platform/quote.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/replacefile.h"
 
 namespace platform {
 
@@ -42,16 +40,8 @@ void LineList::SaveToFile(const QString &path) const {
         bytes += toCp1251(line);
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    // Unbuffered, so a write the disk refuses fails here with its reason: commit() does not see a failing
-    // flush of a buffer and would put the cut-off file in place of the old one.
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() &&
-                    f.flush() && f.commit();
-    if (!ok) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        fail(QStringLiteral("Cannot create file %1. %2").arg(quoted(path), reason));
-    }
+    if (const auto reason = replaceFile(path, bytes))
+        fail(QStringLiteral("Cannot create file %1. %2").arg(quoted(path), *reason));
 }
 
 }  // namespace platform

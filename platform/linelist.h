@@ -22,7 +22,7 @@ class LineList {
     // may be (kMaxSettingsFileBytes); the list is then left as it was.
     void LoadFromFile(const QString &path);
     // Writes every line followed by CR LF. The file is replaced atomically: on failure the old file stays
-    // whole, and the failure is raised as "Cannot create file <path>".
+    // whole, and the failure is raised as "Cannot create file <path>. <the system's reason>".
     void SaveToFile(const QString &path) const;
 
   private:

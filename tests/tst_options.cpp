@@ -3,19 +3,28 @@
 
 #include "app/Titul.h"
 #include "platform/cp1251.h"
+#include "platform/replacefile.h"
 #include "settings/optio.h"
 #include "tests/fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -84,6 +93,7 @@ class OptionsTest : public QObject {
     void badFileOnShow();
     void saveThatCannotBeWritten_data();
     void saveThatCannotBeWritten();
+    void saveBeyondTheFileSizeLimit();
     void closingShowsTheTitleWindow_data();
     void closingShowsTheTitleWindow();
 };
@@ -474,6 +484,44 @@ void OptionsTest::saveThatCannotBeWritten() {
     QVERIFY(!Form1->isVisible());
 }
 
+namespace {
+
+// The test program runs itself with this to save under a file-size limit of 0 (ulimit -f 0), as the game
+// runs: the write is refused, and the process lives on to tell what the dialog did.
+constexpr const char *kSaveAtSizeLimit = "--save-at-size-limit";
+
+int saveAtSizeLimit(int argc, char **argv) {
+    platform::reportWritesPastTheSizeLimit();
+    QApplication app(argc, argv);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
+    Form3->show();
+    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    rlimit none{};
+    getrlimit(RLIMIT_FSIZE, &none);
+    none.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+    Form3->BitBtn2Click();
+    std::printf("%s\nopen=%d kept=%d\n", qPrintable(g.boxes.texts().join(u'|')), int(Form3->isVisible()),
+                int(g.dir.read(QStringLiteral("zintra.ini")) == before));
+    return 0;
+}
+
+}  // namespace
+
+// «ОК» under a file-size limit: the refused write is told with the system's reason and the game goes on.
+void OptionsTest::saveBeyondTheFileSizeLimit() {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kSaveAtSizeLimit});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QString box = QStringLiteral("Cannot create file zintra.ini. %1.")
+                            .arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), box + QStringLiteral("\nopen=1 kept=1\n"));
+}
+
 void OptionsTest::closingShowsTheTitleWindow_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("saved");
@@ -513,5 +561,11 @@ void OptionsTest::closingShowsTheTitleWindow() {
     QCOMPARE(Form1->Memo1.lines(), expected);
 }
 
-QTEST_MAIN(OptionsTest)
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], kSaveAtSizeLimit) == 0) return saveAtSizeLimit(argc, argv);
+    QApplication app(argc, argv);
+    OptionsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_options.moc"

@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/errors.h"
 #include "platform/linelist.h"
+#include "platform/quote.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 #include "settings/writer.h"
@@ -16,7 +17,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -345,12 +348,14 @@ void TestSettings::writeLongValue() {
 
 void TestSettings::writeFails_data() {
     QTest::addColumn<bool>("sizeLimit");
-    QTest::newRow("the disk takes no more (EFBIG)") << true;
-    QTest::newRow("zintra.ini is a directory") << false;
+    QTest::addColumn<int>("error");  // the system's reason the box gives
+    QTest::newRow("the disk takes no more (EFBIG)") << true << EFBIG;
+    QTest::newRow("zintra.ini is a directory") << false << EISDIR;
 }
 
 void TestSettings::writeFails() {
     QFETCH(bool, sizeLimit);
+    QFETCH(int, error);
     WorkDir dir;
     const QString folder = dir.file("saves");
     QVERIFY(QDir().mkpath(folder));
@@ -381,7 +386,8 @@ void TestSettings::writeFails() {
     QVERIFY2(limited, "setrlimit(RLIMIT_FSIZE) failed");
 
     QVERIFY2(failure, "the save did not fail");
-    QVERIFY2(failure->contains(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+    QCOMPARE(*failure, QStringLiteral("Cannot create file %1. %2")
+                           .arg(platform::quoted(path), QString::fromLocal8Bit(std::strerror(error))));
     QCOMPARE(entries(folder), before);  // no half-written file left behind
     if (sizeLimit) {
         QCOMPARE(dir.read("saves/zintra.ini"), old);
