@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +95,9 @@ class OptionsTest : public QObject {
     void saveThatCannotBeWritten_data();
     void saveThatCannotBeWritten();
     void saveBeyondTheFileSizeLimit();
+    void lineBreaksBecomeSpaces_data();
+    void lineBreaksBecomeSpaces();
+    void longestValuesStayLoadable();
     void closingShowsTheTitleWindow_data();
     void closingShowsTheTitleWindow();
 };
@@ -520,6 +524,80 @@ void OptionsTest::saveBeyondTheFileSizeLimit() {
     const QString box = QStringLiteral("Cannot create file zintra.ini. %1.")
                             .arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), box + QStringLiteral("\nopen=1 kept=1\n"));
+}
+
+void OptionsTest::lineBreaksBecomeSpaces_data() {
+    QTest::addColumn<int>("line");    // of the box's value, counted from 1
+    QTest::addColumn<bool>("paste");  // pasted with Ctrl+V, or set as the box's text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("name, pasted LF") << 1 << true << QStringLiteral("Анна\nКаренина")
+                                     << QStringLiteral("Анна Каренина");
+    QTest::newRow("name, pasted CR LF")
+        << 2 << true << QStringLiteral("Анна\r\nКаренина") << QStringLiteral("Анна  Каренина");
+    QTest::newRow("bot's name, set CR")
+        << 3 << false << QStringLiteral("Бот\rВася") << QStringLiteral("Бот Вася");
+    QTest::newRow("key, pasted") << kUp1Line << true << QStringLiteral("w\n") << QStringLiteral("w ");
+    QTest::newRow("key, set") << 21 << false << QStringLiteral("\r\n") << QStringLiteral("  ");
+}
+
+// A line break can never reach a value: a pasted or set CR or LF becomes a space in the box, and the file
+// keeps its 24 lines.
+void OptionsTest::lineBreaksBecomeSpaces() {
+    QFETCH(int, line);
+    QFETCH(bool, paste);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QLineEdit *edit = line == 1   ? Form3->Edit1
+                      : line == 2 ? Form3->Edit2
+                      : line == 3 ? Form3->Edit3
+                                  : keyBox(line)->lineEdit();
+    if (paste) {
+        edit->clear();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit->setText(text);
+    }
+    QCOMPARE(edit->text(), value);
+
+    Form3->BitBtn4Click();
+    const QByteArray saved = g.dir.read(QStringLiteral("zintra.ini"));
+    QCOMPARE(saved.count('\n'), 24);
+    QCOMPARE(saved.count('\r'), 24);
+    QCOMPARE(saved.count("\r\n"), 24);
+    QStringList expected = defaultSettings();
+    expected[line - 1] = value;
+    QCOMPARE(savedLines(g), expected);
+}
+
+// The boxes hold at most 32,767 characters, the one limit the dialog has: a file saved with every name and
+// key box full is still one the game reads (under 1 MB), with all 24 lines in their places.
+void OptionsTest::longestValuesStayLoadable() {
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QList<QLineEdit *> boxes = {Form3->Edit1, Form3->Edit2, Form3->Edit3};
+    for (QComboBox *box : Form3->keyBoxes()) boxes << box->lineEdit();
+    for (QLineEdit *box : boxes) {
+        QCOMPARE(box->maxLength(), 32767);
+        box->setText(QString(40000, u'Ж'));
+        QCOMPARE(box->text().size(), 32767);
+    }
+    Form3->BitBtn4Click();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    const qint64 size = QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).size();
+    QVERIFY2(size < 800'000, qPrintable(QString::number(size)));
+
+    Form3->hide();
+    Form3->Edit1->clear();
+    Form3->show();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(Form3->Edit1->text(), QString(32767, u'Ж'));
+    QCOMPARE(savedLines(g).size(), 24);
 }
 
 void OptionsTest::closingShowsTheTitleWindow_data() {

@@ -138,6 +138,7 @@ class TestSettings : public QObject {
     // --- the writer
     void writeExactBytes();
     void writeLongValue();
+    void writeLineBreaksAsSpaces();
     void writeFails_data();
     void writeFails();
 
@@ -344,6 +345,32 @@ void TestSettings::writeLongValue() {
     list.LoadFromFile(dir.file("zintra.ini"));
     QCOMPARE(list.lines(), values);
     compareKeys(settings::readKeyLines(dir.file("zintra.ini")), expectedKeys(values));
+}
+
+// Whatever a caller hands over, the file gets one line per value: a CR or LF inside a value is a space.
+void TestSettings::writeLineBreaksAsSpaces() {
+    WorkDir dir;
+    QStringList values = defaultSettings();
+    values[0] = QStringLiteral("Анна\nКаренина");
+    values[1] = QStringLiteral("Анна\r\nКаренина");
+    values[2] = QStringLiteral("\rБот");
+    values[8] = QStringLiteral("\n");
+    settings::writeSettings(dir.file("zintra.ini"), values);
+
+    const QByteArray bytes = dir.read("zintra.ini");
+    QCOMPARE(bytes.count('\n'), settings::kLineCount);
+    QCOMPARE(bytes.count('\r'), settings::kLineCount);
+    QCOMPARE(bytes.count("\r\n"), settings::kLineCount);
+    platform::LineList list;
+    list.LoadFromFile(dir.file("zintra.ini"));
+    QStringList expected = defaultSettings();
+    expected[0] = QStringLiteral("Анна Каренина");
+    expected[1] = QStringLiteral("Анна  Каренина");
+    expected[2] = QStringLiteral(" Бот");
+    expected[8] = QStringLiteral(" ");
+    QCOMPARE(list.lines(), expected);
+    // The key lines after them keep their places.
+    compareKeys(settings::readKeyLines(dir.file("zintra.ini")), expectedKeys(expected));
 }
 
 void TestSettings::writeFails_data() {
