@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -26,6 +27,9 @@ class TForm61 : public QDialog {
     QLabel *Label7;
 
     void BitBtn1Click();
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TForm61 *Form61;

@@ -390,6 +390,11 @@ void TestPlatform::cp1251Missing_data() {
     QTest::newRow("Ω") << QStringLiteral("Ω");
     QTest::newRow("漢") << QStringLiteral("漢");
     QTest::newRow("replacement character") << QStringLiteral("\uFFFD");
+    // Outside the Basic Multilingual Plane: two UTF-16 units, one character, one '?'.
+    QTest::newRow("emoji") << QStringLiteral("\U0001F3BE");
+    QTest::newRow("musical symbol") << QStringLiteral("\U0001D11E");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83C));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDFBE));
 }
 
 void TestPlatform::cp1251Missing() {
