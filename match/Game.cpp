@@ -68,6 +68,8 @@ TForm2::TForm2() : Timer1([this] { Timer1Timer(); }, 1) {
     move(272, 85);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // The match waits while one of the court's error boxes is open.
+    platform::holdWhileReporting(this, Timer1);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -20,12 +21,25 @@ class Timer : public QObject {
 
     int Interval() const { return interval_; }
     void setInterval(int ms);
-    bool isRunning() const { return qt_.isActive(); }
+    bool isRunning() const { return qt_.isActive() || resumePending_ || (holds_ > 0 && heldLeftMs_ >= 0); }
+
+    // Holding stops the clock while the program waits on the user (an error box): at the release the period
+    // under way goes on from where it was held. Holds nest. An interval set while held starts its period
+    // at the release.
+    void hold();
+    void release();
+    bool isHeld() const { return holds_ > 0; }
 
   private:
     std::function<void()> onTimer_;
     QTimer qt_;
     int interval_ = 0;
+
+    int holds_ = 0;
+    int heldLeftMs_ = -1;  // what was left of the period under way when held; -1 when it was stopped
+    bool resumePending_ = false;
+    QDeadlineTimer resumeAt_;
+    int resumes_ = 0;  // counts resumptions, so a void one does nothing when it comes
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "tests/fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -127,6 +128,9 @@ class TestPlatform : public QObject {
     void timerIntervals();
     void timerStopsAndRunsAgain();
     void timerSameValueKeepsSchedule();
+    void timerHeldGoesOnWhereItWas();
+    void timerIntervalSetWhileHeld_data();
+    void timerIntervalSetWhileHeld();
 
     // --- the error guard
     void guardReports_data();
@@ -134,6 +138,7 @@ class TestPlatform : public QObject {
     void guardNextRunWorks();
     void guardNoRunInsideOwnBox();
     void guardOtherHandlerRunsInsideBox();
+    void errorBoxHoldsTheRunningOwnersTimer();
 
     // --- the transparent picture
     void pictureTransparency();
@@ -620,6 +625,56 @@ void TestPlatform::timerSameValueKeepsSchedule() {
     QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
 }
 
+// Held in the middle of a two-second pause, the timer fires only after the release, with what was left of
+// the pause, not a whole new one.
+void TestPlatform::timerHeldGoesOnWhereItWas() {
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 2000);
+    QTest::qWait(1500);
+    t.hold();
+    t.hold();  // holds nest
+    QTest::qWait(1000);
+    t.release();
+    QTest::qWait(100);
+    QCOMPARE(fired, 0);
+    QVERIFY(t.isRunning());
+    t.release();
+    QCOMPARE(fired, 0);
+    QVERIFY(t.isRunning());
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    QVERIFY(QTest::qWaitFor([&] { return fired == 1; }, 5000));
+    QVERIFY2(sinceRelease.elapsed() < 1500, qPrintable(QString::number(sinceRelease.elapsed())));
+    // Then the interval as always.
+    QVERIFY(QTest::qWaitFor([&] { return fired == 2; }, 5000));
+    QCOMPARE(t.Interval(), 2000);
+}
+
+void TestPlatform::timerIntervalSetWhileHeld_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("runsAfter");
+    QTest::newRow("stopped while held") << 0 << false;
+    QTest::newRow("running pace while held") << 1 << true;
+}
+
+void TestPlatform::timerIntervalSetWhileHeld() {
+    QFETCH(int, interval);
+    QFETCH(bool, runsAfter);
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 2000);
+    t.hold();
+    t.setInterval(interval);
+    QTest::qWait(100);
+    QCOMPARE(fired, 0);
+    t.release();
+    QCOMPARE(t.isRunning(), runsAfter);
+    if (runsAfter)
+        QVERIFY(QTest::qWaitFor([&] { return fired >= 3; }, 5000));
+    else
+        QTest::qWait(100);
+    QCOMPARE(fired > 0, runsAfter);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The error guard
 
@@ -691,6 +746,33 @@ void TestPlatform::guardOtherHandlerRunsInsideBox() {
     QCOMPARE(w.otherEntered, 1);
     QCOMPARE(spy.boxes.size(), 2);
     QCOMPARE(spy.boxes[1].text, QStringLiteral("Other step failed."));
+}
+
+// While an error box is open inside a handler, that handler's owner's timer waits; other owners' timers, and
+// boxes outside any handler, hold nothing.
+void TestPlatform::errorBoxHoldsTheRunningOwnersTimer() {
+    BoxSpy spy;
+    Window w, other;
+    platform::Timer timer([] {}, 1000), otherTimer([] {}, 1000);
+    platform::holdWhileReporting(&w, timer);
+    platform::holdWhileReporting(&other, otherTimer);
+    QList<bool> held;
+    const auto look = [&] { held = {timer.isHeld(), otherTimer.isHeld()}; };
+
+    spy.inside = look;
+    w.FormShow();  // a failure's box
+    QCOMPARE(held, (QList<bool>{true, false}));
+    QVERIFY(!timer.isHeld());
+
+    spy.inside = look;
+    platform::guarded(&other, "BitBtn1Click", [] { platform::showErrorBox("File Storage", "x"); });
+    QCOMPARE(held, (QList<bool>{false, true}));
+    QVERIFY(!otherTimer.isHeld());
+
+    spy.inside = look;
+    platform::showErrorBox("File Storage", "x");
+    QCOMPARE(held, (QList<bool>{false, false}));
+    QVERIFY(timer.isRunning() && otherTimer.isRunning());
 }
 
 // ---------------------------------------------------------------------------------------------------------
