@@ -99,8 +99,10 @@ TForm5::TForm5() {
     RadioButton2->setGeometry(136, 16, 17, 17);
     RadioButton2->setChecked(true);
     // Like the cells, the server's marks stand on their own blue, over whatever a long name reaches.
-    RadioButton1->setAutoFillBackground(true);
-    RadioButton2->setAutoFillBackground(true);
+    for (QRadioButton *r : {RadioButton1, RadioButton2}) {
+        r->setBackgroundRole(QPalette::Window);
+        r->setAutoFillBackground(true);
+    }
     auto *group = new QButtonGroup(this);
     group->addButton(RadioButton1);
     group->addButton(RadioButton2);

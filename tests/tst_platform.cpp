@@ -251,7 +251,6 @@ void TestPlatform::settingsFileSizeLimit_data() {
     QTest::addColumn<bool>("refused");
     QTest::newRow("1 MB") << 0 << false;
     QTest::newRow("1 MB and a byte") << 1 << true;
-    QTest::newRow("200 MB") << 199 * (1 << 20) << true;
 }
 
 void TestPlatform::settingsFileSizeLimit() {

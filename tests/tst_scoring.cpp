@@ -328,6 +328,7 @@ void ScoringTest::panelTakesNoInputYetLooksEnabled() {
     QRadioButton enabled(&ground), disabled(&ground);
     for (QRadioButton *r : {&enabled, &disabled}) {
         r->setGeometry(Form5->RadioButton2->geometry());
+        r->setBackgroundRole(QPalette::Window);
         r->setAutoFillBackground(true);
         r->setAutoExclusive(false);
         r->setChecked(true);
