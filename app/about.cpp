@@ -6,6 +6,7 @@
 #include "platform/labels.h"
 #include "platform/windowstyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -96,6 +97,15 @@ void TForm61::build() {
 
 TForm61::~TForm61() {
     if (Form61 == this) Form61 = nullptr;
+}
+
+// Only the button and the close box close the credits; Escape, which closes a dialog, does nothing here.
+void TForm61::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm61::BitBtn1Click() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -27,6 +28,9 @@ class TForm61 : public QDialog {
 
     void BitBtn1Click();
     void setVisible(bool visible) override;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void build();

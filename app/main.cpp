@@ -2,11 +2,13 @@
 
 #include "app/Titul.h"
 #include "platform/display.h"
+#include "platform/replacefile.h"
 
 #include <QApplication>
 #include <optional>
 
 int main(int argc, char *argv[]) {
+    platform::reportWritesPastTheSizeLimit();
     // The court, the score panel above it and the credits stand at fixed places, which Wayland does not
     // allow a window to take: unless the user chose a platform, use X11 (XWayland) where there is one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -52,7 +52,8 @@ void paintLabel(QPainter &p, const TextLabel &label) {
     if (!label.Visible || label.Caption.isEmpty()) return;
     p.setFont(label.Font);
     p.setPen(label.Color);
-    p.drawText(label.Left, label.Top + QFontMetrics(label.Font).ascent(), label.Caption);
+    // Only what can fall inside the window, laid out once per caption.
+    p.drawStaticText(label.Left, label.Top, label.shown());
 }
 
 void paintFigure(QPainter &p, const FigurePicture &fig) {
@@ -90,6 +91,8 @@ TForm2::TForm2()
     move(272, 85);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // The match waits while one of the court's error boxes is open.
+    platform::holdWhileReporting(this, Timer1);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(pal);
@@ -121,7 +124,7 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
     };
     const auto label = [](const TextLabel &l) {
         // A new caption of the same extent must still be repainted: its text counts as its picture.
-        return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), int(qHash(l.Caption))};
+        return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), l.captionVersion()};
     };
     return {Look{Image2.rect(), Image2.Visible, 0},
             Look{Image1.rect(), Image1.Visible, 0},

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 // The court window's components are light values: where they stand, whether they show, and what they show.
@@ -47,10 +48,21 @@ struct TextLabel : Item {
 
     // The box the text covers, at the label's place.
     QRect textRect() const;
+    // What is drawn of the caption, laid out in its font: as much as the court window's width can show,
+    // drawn with its top left at the label's place.
+    const QStaticText &shown() const;
+    // A new value whenever the caption's text changes.
+    int captionVersion() const;
 
   private:
-    // Measuring text is the dearest thing a tick would do; the extent is kept per caption.
+    // Measuring and laying out text is the dearest thing a tick would do, and a caption may be a name of
+    // millions of characters: it is done once per caption, on the part that can show. A caption that is
+    // still the same string is known at once.
+    void refresh() const;
     mutable QString measured_;
+    mutable QFont measuredFont_;
+    mutable QStaticText shown_;
     mutable QRect extent_;
+    mutable int version_ = 0;
     mutable bool hasExtent_ = false;
 };

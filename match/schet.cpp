@@ -3,19 +3,48 @@
 #include "match/Game.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/visibletext.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QWindow>
 
 TForm5 *Form5 = nullptr;
 
 namespace {
 
+// A name label: its text is the whole name, but it lays out and draws only what can show inside it, once
+// per name, so a name of millions of characters costs what a short one does.
+class NameLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent *) override {
+        const QString name = text();
+        // The same string as last time is known at once, without comparing its characters.
+        if (!name.isSharedWith(measured_) && name != measured_)
+            shown_ = platform::visiblePart(name, fontMetrics(), contentsRect().width());
+        measured_ = name;
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(),
+                              int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                              isEnabled(), shown_, foregroundRole());
+    }
+
+  private:
+    QString measured_;
+    QString shown_;
+};
+
+template <class Label = QLabel>
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text) {
-    auto *l = new QLabel(text, parent);
+    auto *l = new Label(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(platform::windowsFont(QStringLiteral("Courier New"), 11, platform::Bold));
     QPalette pal = l->palette();
@@ -38,7 +67,6 @@ TForm5::TForm5() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(47, 47, 255));
     setPalette(pal);
-    setEnabled(false);
 
     auto *bevel1 = new QFrame(this);
     bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -47,8 +75,8 @@ TForm5::TForm5() {
     bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     bevel2->setGeometry(0, 16, 129, 2);
 
-    Label1 = makeLabel(this, 8, 3, QStringLiteral("Игрок 1"));
-    Label2 = makeLabel(this, 8, 18, QStringLiteral("Игрок 2"));
+    Label1 = makeLabel<NameLabel>(this, 8, 3, QStringLiteral("Игрок 1"));
+    Label2 = makeLabel<NameLabel>(this, 8, 18, QStringLiteral("Игрок 2"));
     // A name may run under the score cells but is never clipped before the panel's edge.
     Label1->setFixedSize(width() - 8, 14);
     Label2->setFixedSize(width() - 8, 14);
@@ -58,7 +86,9 @@ TForm5::TForm5() {
     Label6 = makeLabel(this, 96, 17, QStringLiteral("0"));
     Label8 = makeLabel(this, 112, 3, QStringLiteral("0"));
     Label7 = makeLabel(this, 112, 17, QStringLiteral("0"));
-    // The name labels stand below the score cells in stacking order.
+    // The name labels stand below the score cells in stacking order, and a long name runs under the cells'
+    // own blue, never through their digits.
+    for (QLabel *cell : {Label3, Label4, Label5, Label6, Label8, Label7}) cell->setAutoFillBackground(true);
     Label1->lower();
     Label2->lower();
     bevel1->lower();
@@ -68,9 +98,20 @@ TForm5::TForm5() {
     RadioButton2 = new QRadioButton(this);
     RadioButton2->setGeometry(136, 16, 17, 17);
     RadioButton2->setChecked(true);
+    // Like the cells, the server's marks stand on their own blue, over whatever a long name reaches.
+    for (QRadioButton *r : {RadioButton1, RadioButton2}) {
+        r->setBackgroundRole(QPalette::Window);
+        r->setAutoFillBackground(true);
+    }
     auto *group = new QButtonGroup(this);
     group->addButton(RadioButton1);
     group->addButton(RadioButton2);
+    // The panel takes no mouse or keyboard input, yet it is not disabled, which would grey the server's
+    // mark: clicks fall through its controls to the panel, which ignores them, and nothing takes the focus.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        w->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 TForm5::~TForm5() {
@@ -87,5 +128,9 @@ void TForm5::FormShow() {
         Form2->show();
         Form2->raise();
         move(Form2->x() + Form2->width() / 2 - width() / 2, Form2->y() - 33);
+        // The panel stands in front of the court it overlaps, also where a window manager raises the
+        // court as it takes the focus.
+        if (QWindow *panel = windowHandle()) panel->setTransientParent(Form2->windowHandle());
+        raise();
     });
 }

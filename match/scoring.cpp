@@ -4,6 +4,7 @@
 #include "match/Game.h"
 #include "match/schet.h"
 #include "platform/messages.h"
+#include "platform/quote.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,9 +70,11 @@ void TForm2::scorePoint(int player) {
             // The end of the match.
             Timer1.setInterval(0);
             if (games1 > games2)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") + Form5->Label1->text());
+                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
+                                      platform::quoted(Form5->Label1->text()));
             else if (games2 > games1)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") + Form5->Label2->text());
+                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
+                                      platform::quoted(Form5->Label2->text()));
             else
                 platform::ShowMessage(QStringLiteral("Игра окончена. Победила дружба"));
             Form1->BitBtn1->setEnabled(false);

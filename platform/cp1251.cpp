@@ -36,9 +36,12 @@ QString fromCp1251(const QByteArray &bytes) {
 QByteArray toCp1251(const QString &text) {
     QByteArray out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const auto a = charToCp1251(c);
         out.append(a ? char(*a) : '?');
+        // A character outside the Basic Multilingual Plane is two UTF-16 units but one missing character.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
     }
     return out;
 }

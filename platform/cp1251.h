@@ -12,7 +12,7 @@ namespace platform {
 using AnsiChar = unsigned char;
 
 QString fromCp1251(const QByteArray &bytes);
-// Characters the code page lacks become '?'.
+// Each character the code page lacks becomes one '?', also one outside the Basic Multilingual Plane.
 QByteArray toCp1251(const QString &text);
 
 QChar charFromCp1251(AnsiChar c);

@@ -1,10 +1,15 @@
 #include "platform/errors.h"
 
 #include "platform/messages.h"
+#include "platform/timer.h"
 
+#include <QPointer>
+
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,6 +22,22 @@ std::set<HandlerKey> &reporting() {
     return keys;
 }
 
+// The owners of the handlers under way, innermost last.
+std::vector<const void *> &running() {
+    static std::vector<const void *> owners;
+    return owners;
+}
+
+// The timer each owner holds while its error boxes are open. A timer that is gone is left alone.
+struct Held {
+    const void *owner;
+    QPointer<Timer> timer;
+};
+std::vector<Held> &holds() {
+    static std::vector<Held> h;
+    return h;
+}
+
 }  // namespace
 
 void fail(const QString &text) {
@@ -26,7 +47,26 @@ void fail(const QString &text) {
 void reportFailure(const QString &text) {
     QString shown = text.trimmed();
     if (!shown.isEmpty() && !shown.endsWith(u'.')) shown += u'.';
-    showBox({BoxKind::Error, kAppTitle, shown});
+    showErrorBox(kAppTitle, shown);
+}
+
+void showErrorBox(const QString &caption, const QString &text) {
+    std::vector<QPointer<Timer>> held;
+    for (const Held &h : holds()) {
+        if (!h.timer || std::find(running().begin(), running().end(), h.owner) == running().end()) continue;
+        h.timer->hold();
+        held.push_back(h.timer);
+    }
+    showBox({BoxKind::Error, caption, text});
+    for (const QPointer<Timer> &t : held)
+        if (t) t->release();
+}
+
+void holdWhileReporting(const void *owner, Timer &timer) {
+    auto &h = holds();
+    // A new window may stand where an old one stood: the newest registration counts.
+    std::erase_if(h, [owner](const Held &e) { return e.owner == owner || !e.timer; });
+    h.push_back({owner, &timer});
 }
 
 namespace detail {
@@ -50,6 +90,14 @@ void reportCurrent(const void *owner, const char *name) {
     reporting().insert(key);
     reportFailure(text);
     reporting().erase(key);
+}
+
+Running::Running(const void *owner) {
+    running().push_back(owner);
+}
+
+Running::~Running() {
+    running().pop_back();
 }
 
 }  // namespace detail

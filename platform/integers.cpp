@@ -1,6 +1,7 @@
 #include "platform/integers.h"
 
 #include "platform/errors.h"
+#include "platform/quote.h"
 
 #include <limits>
 
@@ -26,7 +27,7 @@ std::optional<int> parseInt(const QString &text) {
 
 int StrToInt(const QString &text) {
     const auto v = parseInt(text);
-    if (!v) fail(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!v) fail(QStringLiteral("'%1' is not a valid integer value").arg(quoted(text)));
     return *v;
 }
 

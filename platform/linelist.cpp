@@ -2,9 +2,9 @@
 
 #include "platform/cp1251.h"
 #include "platform/errors.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/filebytes.h"
+#include "platform/quote.h"
+#include "platform/replacefile.h"
 
 namespace platform {
 
@@ -29,11 +29,9 @@ QStringList splitLines(const QString &text) {
 }  // namespace
 
 void LineList::LoadFromFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(path));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) fail(QStringLiteral("Cannot open file %1").arg(path));
-    lines_ = splitLines(fromCp1251(bytes));
+    const auto bytes = readWholeFile(path, kMaxSettingsFileBytes);
+    if (!bytes) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    lines_ = splitLines(fromCp1251(*bytes));
 }
 
 void LineList::SaveToFile(const QString &path) const {
@@ -42,16 +40,8 @@ void LineList::SaveToFile(const QString &path) const {
         bytes += toCp1251(line);
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    // Unbuffered, so a write the disk refuses fails here with its reason: commit() does not see a failing
-    // flush of a buffer and would put the cut-off file in place of the old one.
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() &&
-                    f.flush() && f.commit();
-    if (!ok) {
-        const QString reason = f.errorString();
-        f.cancelWriting();
-        fail(QStringLiteral("Cannot create file %1. %2").arg(path, reason));
-    }
+    if (const auto reason = replaceFile(path, bytes))
+        fail(QStringLiteral("Cannot create file %1. %2").arg(quoted(path), *reason));
 }
 
 }  // namespace platform

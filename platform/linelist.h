@@ -18,10 +18,11 @@ class LineList {
     const QStringList &lines() const { return lines_; }
 
     // Replaces the lines with the file's; CR LF, a lone CR and a lone LF each end a line.
-    // Fails with "Cannot open file <path>" when the file cannot be read; the list is then left as it was.
+    // Fails with "Cannot open file <path>" when the file cannot be read or is larger than a settings file
+    // may be (kMaxSettingsFileBytes); the list is then left as it was.
     void LoadFromFile(const QString &path);
     // Writes every line followed by CR LF. The file is replaced atomically: on failure the old file stays
-    // whole, and the failure is raised as "Cannot create file <path>".
+    // whole, and the failure is raised as "Cannot create file <path>. <the system's reason>".
     void SaveToFile(const QString &path) const;
 
   private:

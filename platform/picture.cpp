@@ -1,6 +1,7 @@
 #include "platform/picture.h"
 
 #include "platform/errors.h"
+#include "platform/quote.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -9,11 +10,11 @@ namespace platform {
 
 QImage loadImage(const QString &path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(path));
+    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
     QImageReader reader(&f);
     QImage img = reader.read();
     if (img.isNull() || img.width() <= 0 || img.height() <= 0)
-        fail(QStringLiteral("Bitmap image is not valid: %1").arg(path));
+        fail(QStringLiteral("Bitmap image is not valid: %1").arg(quoted(path)));
     return img;
 }
 

@@ -1,16 +1,15 @@
 #include "platform/textreader.h"
 
 #include "platform/errors.h"
-
-#include <QFile>
+#include "platform/filebytes.h"
+#include "platform/quote.h"
 
 namespace platform {
 
 void TextReader::Open(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(path));
-    data_ = f.readAll();
-    if (f.error() != QFileDevice::NoError) fail(QStringLiteral("Cannot read file %1").arg(path));
+    auto bytes = readWholeFile(path, kMaxSettingsFileBytes);
+    if (!bytes) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    data_ = *std::move(bytes);
     pos_ = 0;
 }
 

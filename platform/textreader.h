@@ -14,7 +14,8 @@ class TextReader {
     static constexpr AnsiChar kLineEnd = 13;
     static constexpr AnsiChar kEndOfFile = 26;
 
-    // Fails with "Cannot open file <path>" when the file cannot be read.
+    // Fails with "Cannot open file <path>" when the file cannot be read or is larger than a settings file
+    // may be (kMaxSettingsFileBytes).
     void Open(const QString &path);
     void Close();
 

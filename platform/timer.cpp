@@ -28,6 +28,10 @@ void Timer::setInterval(int ms) {
     wake();
     interval_ = ms;
     rephase_ = false;
+    if (holds_ > 0) {
+        heldLeftMs_ = ms > 0 ? int(periodMs()) : -1;
+        return;
+    }
     if (ms <= 0) {
         qt_.stop();
         return;
@@ -57,6 +61,20 @@ void Timer::wake() {
     auto onMissed = std::move(onMissed_);
     onMissed_ = nullptr;
     if (onMissed && missed > 0) onMissed(missed);
+}
+
+void Timer::hold() {
+    if (holds_++ > 0) return;
+    wake();
+    heldLeftMs_ = qt_.isActive() ? qt_.remainingTime() : -1;
+    qt_.stop();
+}
+
+void Timer::release() {
+    if (holds_ == 0 || --holds_ > 0 || heldLeftMs_ < 0) return;
+    // The rest of the held period first, then the interval as always.
+    qt_.start(std::max(heldLeftMs_, 0));
+    rephase_ = true;
 }
 
 }  // namespace platform

@@ -27,12 +27,19 @@ class Timer : public QObject {
 
     int Interval() const { return interval_; }
     void setInterval(int ms);
-    bool isRunning() const { return qt_.isActive() || sleeping_; }
+    bool isRunning() const { return qt_.isActive() || sleeping_ || (holds_ > 0 && heldLeftMs_ >= 0); }
 
     // Stops the clock of a running timer until wake(); `onMissed` gets the ticks that fell due meanwhile.
     void sleep(std::function<void(qint64 missedTicks)> onMissed);
     void wake();
     bool isSleeping() const { return sleeping_; }
+
+    // Holding stops the clock while the program waits on the user (an error box): at the release the period
+    // under way goes on from where it was held. Holds nest. An interval set while held starts its period
+    // at the release.
+    void hold();
+    void release();
+    bool isHeld() const { return holds_ > 0; }
 
   private:
     qint64 periodMs() const;
@@ -44,7 +51,9 @@ class Timer : public QObject {
     qint64 lastDueNs_ = 0;  // on clock_: the tick that last fell due, or the start of the period
     int interval_ = 0;
     bool sleeping_ = false;
-    bool rephase_ = false;  // the clock runs a shortened first period after waking
+    bool rephase_ = false;  // the clock runs a shortened first period after waking or a release
+    int holds_ = 0;
+    int heldLeftMs_ = -1;  // what was left of the period under way when held; -1 when it was stopped
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/waveplayer.h"
 
+#include "platform/errors.h"
 #include "platform/filebytes.h"
-#include "platform/messages.h"
 #include "platform/wavechunks.h"
 
 #include <QByteArray>
@@ -157,8 +157,7 @@ void WavPlayer::loadFromFile(const QString &path) {
     if (bytes) bytes = fitWaveChunks(*std::move(bytes));
     Mix_Chunk *decoded = nullptr;
     if (!bytes || !decode(*bytes, &decoded)) {
-        showBox({BoxKind::Error, QStringLiteral("File Storage"),
-                 QStringLiteral("This file can not be uploaded.")});
+        showErrorBox(QStringLiteral("File Storage"), QStringLiteral("This file can not be uploaded."));
         return;
     }
     freeChunk(chunk_);

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "platform/windowstyle.h"
 #include "settings/layout.h"
+#include "settings/oneline.h"
 #include "settings/writer.h"
 
 #include <QCheckBox>
@@ -185,6 +186,8 @@ void TForm3::buildGeneralPage() {
     acLabel3->place(144, 128);
     Edit3 = new QLineEdit(page);
     Edit3->setGeometry(16, 152, 313, 21);
+    // A name is one line of the file, typed or pasted.
+    for (QLineEdit *name : {Edit1, Edit2, Edit3}) name->setValidator(new settings::OneLineValidator(name));
     acLabel9 = makeDecoratedLabel(page, QStringLiteral("Выбор корта:"), labelFont, Qt::yellow,
                                   palette().color(QPalette::ButtonText));
     acLabel9->place(136, 200);
@@ -210,6 +213,7 @@ QComboBox *TForm3::makeKeyBox(QWidget *page, int left, int top, bool strokeList,
     auto *box = new QComboBox(page);
     box->setEditable(true);
     box->setLineEdit(new KeyBoxEdit([this, handler](AnsiChar &key) { (this->*handler)(key); }));
+    box->lineEdit()->setValidator(new settings::OneLineValidator(box));
     // A typed character is the binding: never complete it to a list entry, never add it to the list.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);

@@ -1,12 +1,14 @@
 #include "settings/writer.h"
 
 #include "platform/linelist.h"
+#include "settings/oneline.h"
 
 namespace settings {
 
 void writeSettings(const QString &path, const QStringList &values) {
     platform::LineList list;
-    for (const QString &v : values) list.Add(v);
+    // Whatever the caller holds, a value never breaks its line.
+    for (const QString &v : values) list.Add(asOneLine(v));
     list.SaveToFile(path);
 }
 

@@ -57,6 +57,7 @@ class CreditsTest : public QObject {
   private slots:
     void opensModallyAndCloses_data();
     void opensModallyAndCloses();
+    void escapeDoesNotClose();
     void reopensWhereItWasLeft();
     void rowsPairRolesWithTheTeam_data();
     void rowsPairRolesWithTheTeam();
@@ -92,6 +93,23 @@ void CreditsTest::opensModallyAndCloses() {
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(Form61->BitBtn1->text(), QStringLiteral("Класная игруха"));
     QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Only the button and the close box close the credits.
+void CreditsTest::escapeDoesNotClose() {
+    Game g;
+    Form1->show();
+    bool openAfterEscape = false;
+    const WhileOpen seen = openCredits([&] {
+        QTest::keyClick(Form61, Qt::Key_Escape);
+        QTest::keyClick(Form61->BitBtn1, Qt::Key_Escape);
+        openAfterEscape = Form61->isVisible();
+        Form61->BitBtn1->click();
+    });
+    QVERIFY(seen.visible);
+    QVERIFY(openAfterEscape);
+    QVERIFY(!Form61->isVisible());
+    QVERIFY(Form1->isVisible());
 }
 
 void CreditsTest::reopensWhereItWasLeft() {

@@ -3,19 +3,29 @@
 
 #include "app/Titul.h"
 #include "platform/cp1251.h"
+#include "platform/replacefile.h"
 #include "settings/optio.h"
 #include "tests/fixture.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -87,6 +97,10 @@ class OptionsTest : public QObject {
     void badFileOnShow();
     void saveThatCannotBeWritten_data();
     void saveThatCannotBeWritten();
+    void saveBeyondTheFileSizeLimit();
+    void lineBreaksBecomeSpaces_data();
+    void lineBreaksBecomeSpaces();
+    void longestValuesStayLoadable();
     void closingShowsTheTitleWindow_data();
     void closingShowsTheTitleWindow();
 };
@@ -425,6 +439,19 @@ void OptionsTest::badFileOnShow_data() {
         << true;
     QTest::newRow("no file") << QStringList() << true << QStringLiteral("Cannot open file zintra.ini.")
                              << false << true << false;
+    // Over 1 MB the file is refused as an unreadable one, whatever it holds.
+    QStringList huge = defaultSettings();
+    huge[0] = QString(2'000'000, u'Ж');
+    QTest::newRow("2 MB") << huge << false << QStringLiteral("Cannot open file zintra.ini.") << false << true
+                          << false;
+    // Under 1 MB a huge value is quoted cut, so the box opens at once.
+    QStringList hugeDelay = notANumber;
+    hugeDelay[23] = QStringLiteral("7") + QString(1'000'000, u'x');
+    QTest::newRow("line 24 of a million x")
+        << hugeDelay << false
+        << QStringLiteral("'7") + QString(39, u'x') + QStringLiteral("…") + QString(23, u'x') +
+               QStringLiteral("' is not a valid integer value.")
+        << true << false << true;
 }
 
 // A file that fails part way sets the controls before the failing step, reports it, and keeps the rest; the
@@ -504,6 +531,118 @@ void OptionsTest::saveThatCannotBeWritten() {
     QVERIFY(!Form1->isVisible());
 }
 
+namespace {
+
+// The test program runs itself with this to save under a file-size limit of 0 (ulimit -f 0), as the game
+// runs: the write is refused, and the process lives on to tell what the dialog did.
+constexpr const char *kSaveAtSizeLimit = "--save-at-size-limit";
+
+int saveAtSizeLimit(int argc, char **argv) {
+    platform::reportWritesPastTheSizeLimit();
+    QApplication app(argc, argv);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
+    Form3->show();
+    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    rlimit none{};
+    getrlimit(RLIMIT_FSIZE, &none);
+    none.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+    Form3->BitBtn2Click();
+    std::printf("%s\nopen=%d kept=%d\n", qPrintable(g.boxes.texts().join(u'|')), int(Form3->isVisible()),
+                int(g.dir.read(QStringLiteral("zintra.ini")) == before));
+    return 0;
+}
+
+}  // namespace
+
+// «ОК» under a file-size limit: the refused write is told with the system's reason and the game goes on.
+void OptionsTest::saveBeyondTheFileSizeLimit() {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kSaveAtSizeLimit});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QString box = QStringLiteral("Cannot create file zintra.ini. %1.")
+                            .arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), box + QStringLiteral("\nopen=1 kept=1\n"));
+}
+
+void OptionsTest::lineBreaksBecomeSpaces_data() {
+    QTest::addColumn<int>("line");    // of the box's value, counted from 1
+    QTest::addColumn<bool>("paste");  // pasted with Ctrl+V, or set as the box's text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("name, pasted LF") << 1 << true << QStringLiteral("Анна\nКаренина")
+                                     << QStringLiteral("Анна Каренина");
+    QTest::newRow("name, pasted CR LF")
+        << 2 << true << QStringLiteral("Анна\r\nКаренина") << QStringLiteral("Анна  Каренина");
+    QTest::newRow("bot's name, set CR")
+        << 3 << false << QStringLiteral("Бот\rВася") << QStringLiteral("Бот Вася");
+    QTest::newRow("key, pasted") << kUp1Line << true << QStringLiteral("w\n") << QStringLiteral("w ");
+    QTest::newRow("key, set") << 21 << false << QStringLiteral("\r\n") << QStringLiteral("  ");
+}
+
+// A line break can never reach a value: a pasted or set CR or LF becomes a space in the box, and the file
+// keeps its 24 lines.
+void OptionsTest::lineBreaksBecomeSpaces() {
+    QFETCH(int, line);
+    QFETCH(bool, paste);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QLineEdit *edit = line == 1   ? Form3->Edit1
+                      : line == 2 ? Form3->Edit2
+                      : line == 3 ? Form3->Edit3
+                                  : keyBox(line)->lineEdit();
+    if (paste) {
+        edit->clear();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit->setText(text);
+    }
+    QCOMPARE(edit->text(), value);
+
+    Form3->BitBtn4Click();
+    const QByteArray saved = g.dir.read(QStringLiteral("zintra.ini"));
+    QCOMPARE(saved.count('\n'), 24);
+    QCOMPARE(saved.count('\r'), 24);
+    QCOMPARE(saved.count("\r\n"), 24);
+    QStringList expected = defaultSettings();
+    expected[line - 1] = value;
+    QCOMPARE(savedLines(g), expected);
+}
+
+// The boxes hold at most 32,767 characters, the one limit the dialog has: a file saved with every name and
+// key box full is still one the game reads (under 1 MB), with all 24 lines in their places.
+void OptionsTest::longestValuesStayLoadable() {
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    Form3->show();
+    QList<QLineEdit *> boxes = {Form3->Edit1, Form3->Edit2, Form3->Edit3};
+    for (QComboBox *box : Form3->keyBoxes()) boxes << box->lineEdit();
+    for (QLineEdit *box : boxes) {
+        QCOMPARE(box->maxLength(), 32767);
+        box->setText(QString(40000, u'Ж'));
+        QCOMPARE(box->text().size(), 32767);
+    }
+    Form3->BitBtn4Click();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    const qint64 size = QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).size();
+    QVERIFY2(size < 800'000, qPrintable(QString::number(size)));
+
+    Form3->hide();
+    Form3->Edit1->clear();
+    Form3->show();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(Form3->Edit1->text(), QString(32767, u'Ж'));
+    QCOMPARE(savedLines(g).size(), 24);
+}
+
 void OptionsTest::closingShowsTheTitleWindow_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("saved");
@@ -543,5 +682,11 @@ void OptionsTest::closingShowsTheTitleWindow() {
     QCOMPARE(Form1->Memo1.lines(), expected);
 }
 
-QTEST_MAIN(OptionsTest)
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], kSaveAtSizeLimit) == 0) return saveAtSizeLimit(argc, argv);
+    QApplication app(argc, argv);
+    OptionsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_options.moc"

@@ -7,12 +7,14 @@
 #include "platform/linelist.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
+#include "platform/quote.h"
 #include "platform/random.h"
 #include "platform/textreader.h"
 #include "platform/timer.h"
 #include "tests/fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -91,6 +93,8 @@ class TestPlatform : public QObject {
     void lineListLoadFails();
     void lineListSave();
     void lineListSaveFails();
+    void settingsFileSizeLimit_data();
+    void settingsFileSizeLimit();
 
     // --- the text reader
     void readerLineBreaks_data();
@@ -116,12 +120,17 @@ class TestPlatform : public QObject {
     void parseInt();
     void strToIntFails_data();
     void strToIntFails();
+    void quotedText_data();
+    void quotedText();
 
     // --- the timer
     void timerIntervals_data();
     void timerIntervals();
     void timerStopsAndRunsAgain();
     void timerSameValueKeepsSchedule();
+    void timerHeldGoesOnWhereItWas();
+    void timerIntervalSetWhileHeld_data();
+    void timerIntervalSetWhileHeld();
 
     // --- the error guard
     void guardReports_data();
@@ -129,6 +138,7 @@ class TestPlatform : public QObject {
     void guardNextRunWorks();
     void guardNoRunInsideOwnBox();
     void guardOtherHandlerRunsInsideBox();
+    void errorBoxHoldsTheRunningOwnersTimer();
 
     // --- the transparent picture
     void pictureTransparency();
@@ -233,6 +243,41 @@ void TestPlatform::lineListSaveFails() {
     const auto failure = failureOf([&] { list.SaveToFile(path); });
     QVERIFY(failure);
     QVERIFY2(failure->startsWith(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+}
+
+// Both readers of the settings file refuse one over 1 MB as if it could not be read, and read nothing more.
+void TestPlatform::settingsFileSizeLimit_data() {
+    QTest::addColumn<int>("extra");  // bytes beyond 1 MB
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1 MB") << 0 << false;
+    QTest::newRow("1 MB and a byte") << 1 << true;
+}
+
+void TestPlatform::settingsFileSizeLimit() {
+    QFETCH(int, extra);
+    QFETCH(bool, refused);
+    WorkDir dir;
+    QByteArray bytes = "Vasya\r\n";
+    bytes += QByteArray((1 << 20) + extra - bytes.size(), 'x');
+    writeBytes(dir.file("big.ini"), bytes);
+    bytes.clear();
+
+    platform::LineList list;
+    list.Add(QStringLiteral("kept"));
+    const auto listFailure = failureOf([&] { list.LoadFromFile(QStringLiteral("big.ini")); });
+    platform::TextReader reader;
+    const auto readerFailure = failureOf([&] { reader.Open(QStringLiteral("big.ini")); });
+    if (refused) {
+        QCOMPARE(listFailure, std::optional<QString>(QStringLiteral("Cannot open file big.ini")));
+        QCOMPARE(readerFailure, listFailure);
+        QCOMPARE(list.lines(), QStringList{QStringLiteral("kept")});
+    } else {
+        QCOMPARE(listFailure, std::optional<QString>());
+        QCOMPARE(readerFailure, std::optional<QString>());
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list[0], QStringLiteral("Vasya"));
+        QCOMPARE(reader.Read(), platform::AnsiChar('V'));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -349,6 +394,11 @@ void TestPlatform::cp1251Missing_data() {
     QTest::newRow("Ω") << QStringLiteral("Ω");
     QTest::newRow("漢") << QStringLiteral("漢");
     QTest::newRow("replacement character") << QStringLiteral("\uFFFD");
+    // Outside the Basic Multilingual Plane: two UTF-16 units, one character, one '?'.
+    QTest::newRow("emoji") << QStringLiteral("\U0001F3BE");
+    QTest::newRow("musical symbol") << QStringLiteral("\U0001D11E");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83C));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDFBE));
 }
 
 void TestPlatform::cp1251Missing() {
@@ -467,6 +517,11 @@ void TestPlatform::strToIntFails_data() {
                            << "'' is not a valid integer value";
     QTest::newRow("blanks") << " 1 "
                             << "' 1 ' is not a valid integer value";
+    // A huge value is quoted cut, so that its box opens at once.
+    QTest::newRow("7 and ten million x")
+        << QStringLiteral("7") + QString(10'000'000, u'x')
+        << QStringLiteral("'7") + QString(39, u'x') + QStringLiteral("…") + QString(23, u'x') +
+               QStringLiteral("' is not a valid integer value");
 }
 
 void TestPlatform::strToIntFails() {
@@ -475,6 +530,32 @@ void TestPlatform::strToIntFails() {
     const auto failure = failureOf([&] { platform::StrToInt(text); });
     QVERIFY(failure);
     QCOMPARE(*failure, message);
+}
+
+void TestPlatform::quotedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    const QString letters =
+        QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя");
+    const QString emoji = QStringLiteral("\U0001F3BE");  // a tennis ball: two UTF-16 units
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("64 characters, whole") << letters << letters;
+    QTest::newRow("65 characters, cut in the middle")
+        << letters + u'я' << letters.left(40) + u'…' + letters.right(22) + u'я';
+    QTest::newRow("a path keeps its file name")
+        << QString(100, u'd') + QStringLiteral("/image/p1left1.bmp")
+        << QString(40, u'd') + QStringLiteral("…ddddd/image/p1left1.bmp");
+    QTest::newRow("no half character at the head")
+        << QString(39, u'a') + emoji + QString(50, u'b') << QString(39, u'a') + u'…' + QString(23, u'b');
+    QTest::newRow("no half character at the tail")
+        << QString(50, u'a') + emoji + QString(22, u'b') << QString(40, u'a') + u'…' + QString(22, u'b');
+}
+
+void TestPlatform::quotedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QCOMPARE(platform::quoted(text), quoted);
+    QVERIFY(platform::quoted(text).size() <= platform::kQuoteLength);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -541,6 +622,56 @@ void TestPlatform::timerSameValueKeepsSchedule() {
     QObject::connect(&again, &QTimer::timeout, [&] { tick.setInterval(1); });
     again.start(1);
     QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
+}
+
+// Held in the middle of a two-second pause, the timer fires only after the release, with what was left of
+// the pause, not a whole new one.
+void TestPlatform::timerHeldGoesOnWhereItWas() {
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 2000);
+    QTest::qWait(1500);
+    t.hold();
+    t.hold();  // holds nest
+    QTest::qWait(1000);
+    t.release();
+    QTest::qWait(100);
+    QCOMPARE(fired, 0);
+    QVERIFY(t.isRunning());
+    t.release();
+    QCOMPARE(fired, 0);
+    QVERIFY(t.isRunning());
+    QElapsedTimer sinceRelease;
+    sinceRelease.start();
+    QVERIFY(QTest::qWaitFor([&] { return fired == 1; }, 5000));
+    QVERIFY2(sinceRelease.elapsed() < 1500, qPrintable(QString::number(sinceRelease.elapsed())));
+    // Then the interval as always.
+    QVERIFY(QTest::qWaitFor([&] { return fired == 2; }, 5000));
+    QCOMPARE(t.Interval(), 2000);
+}
+
+void TestPlatform::timerIntervalSetWhileHeld_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("runsAfter");
+    QTest::newRow("stopped while held") << 0 << false;
+    QTest::newRow("running pace while held") << 1 << true;
+}
+
+void TestPlatform::timerIntervalSetWhileHeld() {
+    QFETCH(int, interval);
+    QFETCH(bool, runsAfter);
+    int fired = 0;
+    platform::Timer t([&] { ++fired; }, 2000);
+    t.hold();
+    t.setInterval(interval);
+    QTest::qWait(100);
+    QCOMPARE(fired, 0);
+    t.release();
+    QCOMPARE(t.isRunning(), runsAfter);
+    if (runsAfter)
+        QVERIFY(QTest::qWaitFor([&] { return fired >= 3; }, 5000));
+    else
+        QTest::qWait(100);
+    QCOMPARE(fired > 0, runsAfter);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -614,6 +745,33 @@ void TestPlatform::guardOtherHandlerRunsInsideBox() {
     QCOMPARE(w.otherEntered, 1);
     QCOMPARE(spy.boxes.size(), 2);
     QCOMPARE(spy.boxes[1].text, QStringLiteral("Other step failed."));
+}
+
+// While an error box is open inside a handler, that handler's owner's timer waits; other owners' timers, and
+// boxes outside any handler, hold nothing.
+void TestPlatform::errorBoxHoldsTheRunningOwnersTimer() {
+    BoxSpy spy;
+    Window w, other;
+    platform::Timer timer([] {}, 1000), otherTimer([] {}, 1000);
+    platform::holdWhileReporting(&w, timer);
+    platform::holdWhileReporting(&other, otherTimer);
+    QList<bool> held;
+    const auto look = [&] { held = {timer.isHeld(), otherTimer.isHeld()}; };
+
+    spy.inside = look;
+    w.FormShow();  // a failure's box
+    QCOMPARE(held, (QList<bool>{true, false}));
+    QVERIFY(!timer.isHeld());
+
+    spy.inside = look;
+    platform::guarded(&other, "BitBtn1Click", [] { platform::showErrorBox("File Storage", "x"); });
+    QCOMPARE(held, (QList<bool>{false, true}));
+    QVERIFY(!otherTimer.isHeld());
+
+    spy.inside = look;
+    platform::showErrorBox("File Storage", "x");
+    QCOMPARE(held, (QList<bool>{false, false}));
+    QVERIFY(timer.isRunning() && otherTimer.isRunning());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@ class TstRepaint : public QObject {
     Q_OBJECT
   private slots:
     void shownCourtEqualsFullPaint();
+    void longNamesShowTheirStart_data();
+    void longNamesShowTheirStart();
 };
 
 namespace {
@@ -54,6 +56,34 @@ void TstRepaint::shownCourtEqualsFullPaint() {
         }
         QVERIFY2(onScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
     }
+}
+
+void TstRepaint::longNamesShowTheirStart_data() {
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("Latin") << QStringLiteral("A");
+    QTest::newRow("Cyrillic") << QStringLiteral("Ж");
+    QTest::newRow("narrow") << QStringLiteral("i");
+}
+
+// A name of ten million letters looks on the court as its first few hundred do, and only those are laid out.
+void TstRepaint::longNamesShowTheirStart() {
+    QFETCH(QString, letter);
+    Game g;
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    Form2->Timer1.setInterval(0);
+    Form2->ln1.Caption = letter.repeated(10'000'000);
+    Form2->ln2.Caption = letter.repeated(10'000'000);
+    Form2->syncView();
+    QVERIFY(Form2->ln1.shown().text().size() < 10'000);
+    QVERIFY(Form2->ln1.textRect().right() < 3 * Form2->width());
+    const QImage whole = Form2->grab().toImage();
+    QVERIFY(onScreenIsWhole());
+
+    Form2->ln1.Caption = letter.repeated(600);
+    Form2->ln2.Caption = letter.repeated(600);
+    Form2->syncView();
+    QCOMPARE(Form2->grab().toImage(), whole);
 }
 
 QTEST_MAIN(TstRepaint)

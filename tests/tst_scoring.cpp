@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -64,9 +65,12 @@ class ScoringTest : public QObject {
     void serviceChange();
     void matchEnd_data();
     void matchEnd();
+    void matchEndQuotesALongNameCut();
     void lastServiceMessageOutlivesTheMatch();
     void panelPlace_data();
     void panelPlace();
+    void panelTakesNoInputYetLooksEnabled();
+    void panelLongNames();
 };
 
 void ScoringTest::gameAward_data() {
@@ -257,6 +261,16 @@ void ScoringTest::matchEnd() {
     QCOMPARE(Form2->Label1.Caption, kChange);
 }
 
+// A winner's name of ten million letters is told cut, so the box opens at once.
+void ScoringTest::matchEndQuotesALongNameCut() {
+    Game g;
+    startedMatch();
+    Form5->Label2->setText(QString(10'000'000, u'Я'));
+    play(QStringLiteral("222222 222222 222222"));
+    QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Игра окончена. Победил ") + QString(40, u'Я') +
+                                          u'…' + QString(23, u'Я')});
+}
+
 // No tick clears the last game's message: it is still there when the next match starts, until its first tick.
 void ScoringTest::lastServiceMessageOutlivesTheMatch() {
     Game g;
@@ -291,7 +305,56 @@ void ScoringTest::panelPlace() {
     QVERIFY(Form2->isVisible());
     QTEST(Form5->pos(), "panel");
     QCOMPARE(Form5->size(), QSize(151, 36));
-    QVERIFY(!Form5->isEnabled());
+}
+
+// The panel cannot be clicked or typed into, yet the server's mark is drawn as an enabled button's is.
+void ScoringTest::panelTakesNoInputYetLooksEnabled() {
+    Game g;
+    startedMatch(1);
+    QVERIFY(QTest::qWaitForWindowExposed(Form5));
+    QWindow *panel = Form5->windowHandle();
+    for (QRadioButton *button : {Form5->RadioButton1, Form5->RadioButton2}) {
+        // Through the window, as the system delivers a click.
+        QTest::mouseClick(panel, Qt::LeftButton, {}, button->geometry().center());
+        QTest::keyClick(panel, Qt::Key_Space);
+        QVERIFY(!Form5->RadioButton1->isChecked());
+        QVERIFY(Form5->RadioButton2->isChecked());
+    }
+    QVERIFY(!Form5->focusWidget());
+
+    // The checked mark looks as a checked, enabled button on the same blue does, not as a disabled one.
+    QWidget ground;
+    ground.setPalette(Form5->palette());
+    QRadioButton enabled(&ground), disabled(&ground);
+    for (QRadioButton *r : {&enabled, &disabled}) {
+        r->setGeometry(Form5->RadioButton2->geometry());
+        r->setBackgroundRole(QPalette::Window);
+        r->setAutoFillBackground(true);
+        r->setAutoExclusive(false);
+        r->setChecked(true);
+    }
+    disabled.setEnabled(false);
+    const QImage shown = Form5->RadioButton2->grab().toImage();
+    QCOMPARE(shown, enabled.grab().toImage());
+    QVERIFY(shown != disabled.grab().toImage());
+}
+
+// A name of ten million letters shows on the panel as its start does, under the cells' own blue.
+void ScoringTest::panelLongNames() {
+    Game g;
+    startedMatch();
+    Form5->Label1->setText(QString(10'000'000, u'Ж'));
+    Form5->Label2->setText(QString(10'000'000, u'W'));
+    const QImage whole = Form5->grab().toImage();
+    QCOMPARE(Form5->Label1->text().size(), 10'000'000);
+    Form5->Label1->setText(QString(100, u'Ж'));
+    Form5->Label2->setText(QString(100, u'W'));
+    QCOMPARE(Form5->grab().toImage(), whole);
+    // Each cell is drawn on the panel's blue whatever runs under it.
+    const QImage cell = Form5->Label4->grab().toImage();
+    QCOMPARE(cell.pixelColor(0, 0), QColor(47, 47, 255));
+    Form5->Label2->setText(QString());
+    QCOMPARE(Form5->Label4->grab().toImage(), cell);
 }
 
 QTEST_MAIN(ScoringTest)

@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/errors.h"
 #include "platform/linelist.h"
+#include "platform/quote.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 #include "settings/writer.h"
@@ -16,7 +17,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
@@ -135,6 +138,7 @@ class TestSettings : public QObject {
     // --- the writer
     void writeExactBytes();
     void writeLongValue();
+    void writeLineBreaksAsSpaces();
     void writeFails_data();
     void writeFails();
 
@@ -343,14 +347,42 @@ void TestSettings::writeLongValue() {
     compareKeys(settings::readKeyLines(dir.file("zintra.ini")), expectedKeys(values));
 }
 
+// Whatever a caller hands over, the file gets one line per value: a CR or LF inside a value is a space.
+void TestSettings::writeLineBreaksAsSpaces() {
+    WorkDir dir;
+    QStringList values = defaultSettings();
+    values[0] = QStringLiteral("Анна\nКаренина");
+    values[1] = QStringLiteral("Анна\r\nКаренина");
+    values[2] = QStringLiteral("\rБот");
+    values[8] = QStringLiteral("\n");
+    settings::writeSettings(dir.file("zintra.ini"), values);
+
+    const QByteArray bytes = dir.read("zintra.ini");
+    QCOMPARE(bytes.count('\n'), settings::kLineCount);
+    QCOMPARE(bytes.count('\r'), settings::kLineCount);
+    QCOMPARE(bytes.count("\r\n"), settings::kLineCount);
+    platform::LineList list;
+    list.LoadFromFile(dir.file("zintra.ini"));
+    QStringList expected = defaultSettings();
+    expected[0] = QStringLiteral("Анна Каренина");
+    expected[1] = QStringLiteral("Анна  Каренина");
+    expected[2] = QStringLiteral(" Бот");
+    expected[8] = QStringLiteral(" ");
+    QCOMPARE(list.lines(), expected);
+    // The key lines after them keep their places.
+    compareKeys(settings::readKeyLines(dir.file("zintra.ini")), expectedKeys(expected));
+}
+
 void TestSettings::writeFails_data() {
     QTest::addColumn<bool>("sizeLimit");
-    QTest::newRow("the disk takes no more (EFBIG)") << true;
-    QTest::newRow("zintra.ini is a directory") << false;
+    QTest::addColumn<int>("error");  // the system's reason the box gives
+    QTest::newRow("the disk takes no more (EFBIG)") << true << EFBIG;
+    QTest::newRow("zintra.ini is a directory") << false << EISDIR;
 }
 
 void TestSettings::writeFails() {
     QFETCH(bool, sizeLimit);
+    QFETCH(int, error);
     WorkDir dir;
     const QString folder = dir.file("saves");
     QVERIFY(QDir().mkpath(folder));
@@ -381,7 +413,8 @@ void TestSettings::writeFails() {
     QVERIFY2(limited, "setrlimit(RLIMIT_FSIZE) failed");
 
     QVERIFY2(failure, "the save did not fail");
-    QVERIFY2(failure->contains(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+    QCOMPARE(*failure, QStringLiteral("Cannot create file %1. %2")
+                           .arg(platform::quoted(path), QString::fromLocal8Bit(std::strerror(error))));
     QCOMPARE(entries(folder), before);  // no half-written file left behind
     if (sizeLimit) {
         QCOMPARE(dir.read("saves/zintra.ini"), old);

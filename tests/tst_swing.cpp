@@ -1,10 +1,12 @@
 // The swing of the racket: which picture each image holds after a stroke key and after each tick, for both
 // players and both kinds of delay, a stroke during a swing, and pictures that cannot be read.
 
+#include "app/Titul.h"
 #include "match/Game.h"
 #include "platform/picture.h"
 #include "tests/fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -82,6 +84,8 @@ class TstSwing : public QObject {
     void missingPictureEndsTheKey();
     void missingPictureEndsTheStep();
     void missingIdlePictureKeepsPhase();
+    void matchWaitsWhileTheBoxIsOpen_data();
+    void matchWaitsWhileTheBoxIsOpen();
 };
 
 // The tests tell the pictures apart by their pixels.
@@ -268,6 +272,58 @@ void TstSwing::missingIdlePictureKeepsPhase() {
     QCOMPARE(Form2->swing1, 3);
     QCOMPARE(Form2->p1.Picture.image(), pictureFile(QStringLiteral("p1left2")));
     QCOMPARE(Form2->pp1.Picture.image(), pictureFile(QStringLiteral("p1right2")));
+}
+
+void TstSwing::matchWaitsWhileTheBoxIsOpen_data() {
+    QTest::addColumn<bool>("picture");  // a swing picture missing, or else every sound file unreadable
+    QTest::newRow("Cannot open file") << true;
+    QTest::newRow("File Storage") << false;
+}
+
+// A stroke against the bot opens an error box in the middle of play: while it is open no tick runs (the
+// ball, the bot and the score stay), and once it is closed the match goes on.
+void TstSwing::matchWaitsWhileTheBoxIsOpen() {
+    QFETCH(bool, picture);
+    Game g;
+    if (picture) {
+        QVERIFY(QFile::remove(g.dir.file("image/p1left1.bmp")));
+    } else {
+        for (const QString &name : QDir(g.dir.file("sound")).entryList(QDir::Files))
+            writeBytes(g.dir.file("sound/" + name), "no sound");
+        Form2->sound.Checked = true;
+    }
+    Form1->CheckBox1.Checked = true;
+    Form2->keyHit1 = kKey1;
+    Form2->anm.Caption = QStringLiteral("2");
+    Form2->ball.Left = 100;
+    Form2->ball.Top = 300;  // out of player 1's reach: a miss
+    Form2->ballDX = 5;
+    Form2->ballDY = -3;
+    Form2->Timer1.setInterval(1);
+    QVERIFY(QTest::qWaitFor([] { return Form2->ball.Top < 290; }, 5000));
+
+    struct State {
+        int left, top, bot, points;
+        bool operator==(const State &) const = default;
+    };
+    const auto now = [] {
+        return State{Form2->ball.Left, Form2->ball.Top, Form2->p2.Left, Form2->points1 + Form2->points2};
+    };
+    QList<platform::Box> boxes;
+    State atOpen{}, atClose{};
+    platform::setBoxHook([&](const platform::Box &b) {
+        boxes.append(b);
+        atOpen = now();
+        QTest::qWait(300);  // the user reads the box; twenty ticks would fall due meanwhile
+        atClose = now();
+        return true;
+    });
+    press(kKey1);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, platform::BoxKind::Error);
+    QVERIFY(atOpen == atClose);
+    QVERIFY(Form2->Timer1.isRunning());
+    QVERIFY(QTest::qWaitFor([&] { return Form2->ball.Top < atClose.top; }, 5000));
 }
 
 QTEST_MAIN(TstSwing)

@@ -29,6 +29,7 @@ class TitleTest : public QObject {
     void continueDisabledAtStart();
     void exit_data();
     void exit();
+    void missingSettingsFile_data();
     void missingSettingsFile();
     void settingsReloadedAtEachShow();
     void settingsLineBreaks_data();
@@ -81,10 +82,18 @@ void TitleTest::exit() {
     QVERIFY(!Form4->isVisible());
 }
 
-// No settings file: the error box first, then the menu as usual with an empty copy.
+void TitleTest::missingSettingsFile_data() {
+    QTest::addColumn<int>("size");  // of the file in its place; none when 0
+    QTest::newRow("missing") << 0;
+    QTest::newRow("over 1 MB") << (1 << 20) + 1;
+}
+
+// No settings file, or one too big to be one: the error box first, then the menu as usual with an empty copy.
 void TitleTest::missingSettingsFile() {
+    QFETCH(int, size);
     Game g;
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    if (size) writeBytes(g.dir.file(QStringLiteral("zintra.ini")), QByteArray(size, 'A'));
     Form1->Memo1.Add(QStringLiteral("left over"));
     Form1->show();
     QCOMPARE(g.boxes.boxes.size(), 1);
