@@ -4,6 +4,7 @@
 // handler, one round of repeats of two held keys, and one reading of the controllers.
 
 #include "app/windows.h"
+#include "bench/with_windows.h"
 #include "match/Game.h"
 #include "platform/gamepad.h"
 #include "platform/keychar.h"
@@ -137,13 +138,5 @@ BENCHMARK(BM_ControllerPoll)->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication app(argc, argv);
-    createWindows();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    destroyWindows();
-    return 0;
+    return runWithWindows(argc, argv);
 }

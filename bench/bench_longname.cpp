@@ -2,6 +2,7 @@
 // same with short names: the cost of a tick must not depend on the names' length.
 
 #include "app/windows.h"
+#include "bench/with_windows.h"
 #include "match/Game.h"
 #include "match/schet.h"
 
@@ -116,12 +117,5 @@ BENCHMARK(BM_NewNames)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    createWindows();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    destroyWindows();
-    return 0;
+    return runWithWindows(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "app/Titul.h"
 #include "app/windows.h"
+#include "bench/with_windows.h"
 #include "match/Game.h"
 #include "platform/messages.h"
 
@@ -38,13 +39,5 @@ BENCHMARK(BM_Stroke);
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication app(argc, argv);
-    createWindows();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    destroyWindows();
-    return 0;
+    return runWithWindows(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Titul.h"
 #include "app/windows.h"
+#include "bench/with_windows.h"
 #include "match/Game.h"
 
 #include <QApplication>
@@ -62,12 +63,5 @@ BENCHMARK(BM_FullRepaint);
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    createWindows();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    destroyWindows();
-    return 0;
+    return runWithWindows(argc, argv);
 }

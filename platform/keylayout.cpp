@@ -4,9 +4,7 @@
 
 namespace platform {
 
-namespace {
-
-xkb_context *context() {
+xkb_context *xkbContext() {
     struct Holder {
         xkb_context *ctx = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
         ~Holder() { xkb_context_unref(ctx); }
@@ -15,10 +13,12 @@ xkb_context *context() {
     return holder.ctx;
 }
 
+namespace {
+
 xkb_keymap *compile(const char *layouts, const char *variants) {
-    if (!context()) return nullptr;
+    if (!xkbContext()) return nullptr;
     const xkb_rule_names names{nullptr, nullptr, layouts, variants, nullptr};
-    return xkb_keymap_new_from_names(context(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    return xkb_keymap_new_from_names(xkbContext(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
 }
 
 bool isAsciiLetter(char32_t c) {

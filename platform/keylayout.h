@@ -17,6 +17,9 @@ struct xkb_state;
 
 namespace platform {
 
+// The one xkbcommon context of the process, for every keymap it compiles or reads; null when none can be made.
+xkb_context *xkbContext();
+
 class KeyLayouts {
   public:
     // Takes the keymap, with all of the user's layouts as its groups.

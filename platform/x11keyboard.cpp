@@ -68,22 +68,13 @@ Server *server() {
     return known;
 }
 
-xkb_context *context() {
-    struct Holder {
-        xkb_context *ctx = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        ~Holder() { xkb_context_unref(ctx); }
-    };
-    static Holder holder;
-    return holder.ctx;
-}
-
 }  // namespace
 
 std::unique_ptr<KeyLayouts> serverKeyLayouts() {
     Server *s = server();
-    if (!s || !context()) return nullptr;
+    if (!s || !xkbContext()) return nullptr;
     xkb_keymap *keymap =
-        xkb_x11_keymap_new_from_device(context(), s->connection, s->keyboard, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_x11_keymap_new_from_device(xkbContext(), s->connection, s->keyboard, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap) return nullptr;
     return std::make_unique<KeyLayouts>(keymap);
 }
