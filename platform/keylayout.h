@@ -17,7 +17,8 @@ struct xkb_state;
 
 namespace platform {
 
-// The one xkbcommon context of the process, for every keymap it compiles or reads; null when none can be made.
+// The one xkbcommon context of the process, for every keymap it compiles or reads; null when none can be
+// made.
 xkb_context *xkbContext();
 
 class KeyLayouts {
