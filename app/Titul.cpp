@@ -14,7 +14,9 @@
 #include "settings/layout.h"
 #include "settings/optio.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -73,7 +75,19 @@ TForm1::~TForm1() {
 
 void TForm1::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    // Decoded again before the first paint, so the window never shows without it.
+    if (Image1->pixmap().isNull()) Image1->setPixmap(titlePicture(devicePixelRatioF()));
+    FormShow();
+}
+
+// While a match or another window stands in its place, the title holds neither its picture nor the pixels
+// of its last frame: both are made again when it shows.
+void TForm1::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    Image1->clear();
+    if (QBackingStore *store = backingStore()) store->resize(QSize(1, 1));
 }
 
 // Closing the title window, and only that, ends the program; nothing is saved.
