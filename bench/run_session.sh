@@ -41,6 +41,7 @@ echo "== title: floor";            "$tools/measure_session" title "$tools/bare_t
 echo "== title: floor with audio"; "$tools/measure_session" title "$tools/bare_title_audio"
 echo "== match: game";             "$tools/measure_session" match "$game_dir/zintra"
 echo "== match: floor";            "$tools/measure_session" match "$tools/bare_match"
+echo "== match: floor with audio"; "$tools/measure_session" match "$tools/bare_match_audio"
 if [[ -x "$game_dir/tick_period" ]]; then
   echo "== tick period (X server)"; "$game_dir/tick_period"
 fi
