@@ -5,9 +5,15 @@
 #include "platform/replacefile.h"
 
 #include <QApplication>
+
+#include <malloc.h>
 #include <optional>
 
 int main(int argc, char *argv[]) {
+    // A fixed trim threshold keeps the heap from holding freed picture buffers, and one arena serves the few
+    // threads Qt and SDL start, which allocate little: both hold the match's memory down.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
     platform::reportWritesPastTheSizeLimit();
     // The court, the score panel above it and the credits stand at fixed places, which Wayland does not
     // allow a window to take: unless the user chose a platform, use X11 (XWayland) where there is one.
