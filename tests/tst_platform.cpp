@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStringDecoder>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -362,6 +363,10 @@ void TestPlatform::cp1251AllBytes() {
     QCOMPARE(distinct.size(), std::size_t(256));
     // The lower half is ASCII.
     for (int i = 0; i < 128; ++i) QCOMPARE(text[i].unicode(), char16_t(i));
+    // The game carries its own table; it must be the system converter's, character for character.
+    QStringDecoder system("windows-1251");
+    QVERIFY(system.isValid());
+    QCOMPARE(text, QString(system.decode(all)));
 }
 
 void TestPlatform::cp1251Letters_data() {
