@@ -43,8 +43,6 @@ for target in "${targets[@]}"; do
   fi
 done
 
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "Fuzzing found faults in: ${failed[*]}"
-  exit 1
-fi
-echo "Fuzzing found nothing in ${#targets[@]} targets"
+[ ${#failed[@]} -eq 0 ] || echo "Fuzzing found faults in: ${failed[*]}"
+echo "fuzz: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]
