@@ -13,7 +13,9 @@
 #include "settings/layout.h"
 #include "tests/fixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -32,10 +34,10 @@ constexpr int kInFormEvery = 10;            // player 1 plays his long rallies i
 constexpr int kSettledMatch = 100;          // from here on the process must not grow
 constexpr int kTicksPerMatchCap = 1000000;  // a match that runs longer never ends
 constexpr int kDelay = 2;                   // the animation delay of the soak's settings
-// What the process may still grow by after the settled match: the allocator's caches and Qt's, which fill
-// in steps, plus a little per match, far below what a leak of one picture or sound per match would add.
-constexpr qint64 kRssSlack = 6 * 1024 * 1024;
-constexpr qint64 kRssSlackPerMatch = 4 * 1024;
+// What the process may still grow by after the settled match: the allocator's and Qt's caches, which fill in
+// steps, and a little per match. A sound kept per match outgrows it in 200 matches, a figure picture in 2000.
+constexpr qint64 kRssSlack = 4 * 1024 * 1024;
+constexpr qint64 kRssSlackPerMatch = 1024;
 
 qint64 residentBytes() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -293,6 +295,19 @@ QString winnerMessage(const ScoreBook &book) {
     return QStringLiteral("Игра окончена. Победила дружба");
 }
 
+// What the event loop delivers between ticks: the paints, shows and hides the handlers asked for. Its
+// timers stay out, so the match cannot tick behind the script's back.
+void deliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The whole event loop once, between two matches: the window system's news as well.
+void runEventLoop() {
+    QCoreApplication::processEvents();
+    deliverPostedEvents();
+}
+
 // One whole match, started from the title window's menu as a player starts the next one.
 void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
     g.boxes.clear();
@@ -326,6 +341,7 @@ void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
             totals.longestRally = std::max(totals.longestRally, rally);
             rally = f.ballDY != 0 ? 1 : 0;  // the bot's serve opens the next rally in the same tick
             player.pointOver();
+            deliverPostedEvents();
         } else if (f.ballDY != 0 && (dyBefore == 0 || (dyBefore > 0) != (f.ballDY > 0))) {
             ++rally;  // a serve or a return, by either side
         }
@@ -362,8 +378,26 @@ void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
 class TestSoak : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void wholeMatches();
 };
+
+namespace {
+
+QtMessageHandler testlibHandler = nullptr;
+
+// The offscreen platform cannot raise a window and says so at every show: thousands of lines that tell
+// nothing about the game.
+void withoutRaiseNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtWarningMsg && text == QStringLiteral("This plugin does not support raise()")) return;
+    testlibHandler(type, context, text);
+}
+
+}  // namespace
+
+void TestSoak::initTestCase() {
+    testlibHandler = qInstallMessageHandler(withoutRaiseNotes);
+}
 
 void TestSoak::wholeMatches() {
     const int matches = matchesToPlay();
@@ -385,6 +419,7 @@ void TestSoak::wholeMatches() {
             qWarning("in match %d", m);
             return;
         }
+        runEventLoop();
         if (m == kSettledMatch) settledRss = residentBytes();
     }
     const qint64 endRss = residentBytes();
