@@ -26,6 +26,10 @@ flags_for() {
   esac
 }
 
+# An allocation too large to make fails as it does in the game's own build, where malloc answers null; a
+# loader that does not check for that still crashes and is found.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
+
 failed=()
 for target in "${targets[@]}"; do
   work=$(mktemp -d)
