@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::startHeadless(argc, argv);
-    platform::prepareSoundOutput();
+    platform::openSoundOutput();
     return 0;
 }
 

@@ -17,6 +17,7 @@ build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZINTRA_FUZZ=ON -DZINTRA_BENCH=OFF -DZINTRA_TOOLS=OFF >/dev/null
 cmake --build "$build" --target zintra_fuzz
+bin=$(cd "$build/fuzz" && pwd)
 
 # The settings files the game reads are 24 short lines: long inputs only slow the search down.
 flags_for() {
@@ -36,7 +37,7 @@ for target in "${targets[@]}"; do
   cp -r "fuzz/corpus/$target" "$work/corpus"
   echo "== $target: ${seconds} s on $(ls "$work/corpus" | wc -l) seeds"
   # shellcheck disable=SC2046,SC2086
-  if (cd "$work" && "$OLDPWD/$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if (cd "$work" && "$bin/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$work/" $(flags_for "$target") ${ZINTRA_FUZZ_FLAGS:-} corpus >"$work/log" 2>&1); then
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
     rm -rf "$work"
