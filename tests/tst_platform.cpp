@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "tests/fixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStringDecoder>
@@ -817,6 +818,20 @@ void TestPlatform::pictureLoadFails_data() {
     QTest::newRow("missing") << "missing.bmp" << QByteArray() << "Cannot open file ";
     QTest::newRow("broken") << "broken.bmp" << QByteArray("BM this is no bitmap at all") << "";
     QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "";
+    // 114 bytes that claim 65 x 327680 pixels: the rows that are not there would be made up, 85 MB of them.
+    QByteArray huge = QByteArray::fromHex(
+        "424d360000000000000036000000280000004100000000000500010018000000000000000000130b0000130b000000000000"
+        "00000000");
+    for (int i = 0; i < 20; ++i) huge += QByteArray::fromHex("1e8f55");
+    QTest::newRow("claims a huge picture") << "huge.bmp" << huge << "Bitmap image is not valid";
+    // A real picture, but no figure: 257 x 256 pixels.
+    QImage big(257, 256, QImage::Format_RGB32);
+    big.fill(qRgb(10, 20, 30));
+    QByteArray bigBytes;
+    QBuffer buffer(&bigBytes);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "BMP");
+    QTest::newRow("larger than any figure") << "big.bmp" << bigBytes << "Bitmap image is not valid";
 }
 
 void TestPlatform::pictureLoadFails() {
