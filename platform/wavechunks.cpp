@@ -7,6 +7,15 @@ namespace {
 
 constexpr qsizetype kHeader = 8;  // a chunk's four-letter name and its 32-bit little-endian size
 
+// The decoder converts every sound to the output's 44.1 kHz 16-bit stereo when it loads it, so a tiny file
+// that claims a tiny sample rate would grow without bound (a thousand bytes at 1 Hz make 176 MB). Rates are
+// kept to what sound cards play, and no sound may grow past this when converted: six minutes of it.
+constexpr std::uint32_t kLowestRate = 1000;
+constexpr std::uint32_t kHighestRate = 384000;
+constexpr qint64 kOutputRate = 44100;
+constexpr qint64 kOutputFrameBytes = 4;
+constexpr qint64 kMaxConvertedBytes = 64 << 20;
+
 std::uint32_t le(const QByteArray &b, qsizetype at, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
@@ -32,16 +41,28 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
         return std::nullopt;
     fitSize(bytes, 4, bytes.size() - kHeader);
     qsizetype frameBytes = 0;  // one sample frame, known once the format block is seen
+    std::uint32_t rate = 0;
+    qint64 bitsPerFrame = 0;  // of the coded data; a compressed coding holds fewer bits than its frames
+    qint64 dataBytes = 0;
     bool playable = false;
     for (qsizetype at = 12; at + kHeader <= bytes.size();) {
         const qsizetype body = at + kHeader;
         const qsizetype size = fitSize(bytes, at + 4, bytes.size() - body);
         const QByteArrayView name = QByteArrayView(bytes).sliced(at, 4);
-        if (name == "fmt " && size >= 16) frameBytes = qMax<qsizetype>(1, le(bytes, body + 12, 2));
-        if (name == "data" && frameBytes > 0 && size >= frameBytes) playable = true;
+        if (name == "fmt " && size >= 16) {
+            frameBytes = qMax<qsizetype>(1, le(bytes, body + 12, 2));
+            rate = le(bytes, body + 4, 4);
+            bitsPerFrame = qMax<qint64>(1, le(bytes, body + 2, 2)) * qMax<qint64>(1, le(bytes, body + 14, 2));
+        }
+        if (name == "data" && frameBytes > 0 && size >= frameBytes) {
+            playable = true;
+            dataBytes += size;
+        }
         at = body + size + (size & 1);
     }
-    if (!playable) return std::nullopt;
+    if (!playable || rate < kLowestRate || rate > kHighestRate) return std::nullopt;
+    const qint64 frames = dataBytes * 8 / bitsPerFrame;
+    if (frames * kOutputRate / rate * kOutputFrameBytes > kMaxConvertedBytes) return std::nullopt;
     return bytes;
 }
 

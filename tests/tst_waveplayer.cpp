@@ -90,6 +90,13 @@ QByteArray monoWave(const QByteArray &samples, quint32 dataClaim = 0, quint32 fo
     return "RIFF" + le32(riffClaim ? riffClaim : body.size()) + body;
 }
 
+// The same wave file, claiming another sample rate.
+QByteArray atRate(QByteArray wave, quint32 rate) {
+    wave.replace(24, 4, le32(rate));
+    wave.replace(28, 4, le32(rate * 2));
+    return wave;
+}
+
 // Samples of a short click, as bytes and as the values they hold.
 QByteArray clickBytes(int count) {
     QByteArray b;
@@ -226,6 +233,10 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     QTest::newRow("half a frame of data") << "half.wav" << monoWave("\x01", 0xFFFFFF00);
     QTest::newRow("format block claims the rest") << "fmt4g.wav" << monoWave(clickBytes(4), 0, 0xFFFFFF00);
     QTest::newRow("over 8 MB") << "big.wav" << monoWave(clickBytes(4 << 20));
+    // A thousand samples at 1 Hz would be 176 MB once converted for the output.
+    QTest::newRow("1 Hz") << "slow.wav" << atRate(monoWave(clickBytes(1000)), 1);
+    QTest::newRow("no rate") << "norate.wav" << atRate(monoWave(clickBytes(1000)), 0);
+    QTest::newRow("past 64 MB converted") << "long.wav" << atRate(monoWave(clickBytes(2 << 20)), 1000);
 }
 
 void TstWavePlayer::failedLoadKeepsHeldSound() {
