@@ -2,6 +2,7 @@
 // same with short names: the cost of a tick must not depend on the names' length.
 
 #include "app/windows.h"
+#include "bench/rally.h"
 #include "bench/with_windows.h"
 #include "match/Game.h"
 #include "match/schet.h"
@@ -45,25 +46,16 @@ void keepRallyGoing(TForm2 &court) {
     if (court.p2.Left <= -24 || court.p2.Left >= 488) court.p2DX = -court.p2DX;
 }
 
-void startRally(const benchmark::State &state) {
+void startNamedRally(const benchmark::State &state) {
     Form5->show();
     setNames(state);
-    TForm2 &court = *Form2;
-    court.ball.Left = 100;
-    court.ball.Top = 300;
-    court.ballDX = 5;
-    court.ballDY = -10;
-    court.p1DX = 10;
-    court.p2DX = -10;
-    court.anm.Caption = QStringLiteral("2");
-    court.Timer1.setInterval(0);
-    court.syncView();
+    startRally(*Form2);
     QCoreApplication::processEvents();
 }
 
 // The tick and the repaint it asks for, painted by Qt into the windows' offscreen backing stores.
 void BM_TickWithRepaint(benchmark::State &state) {
-    startRally(state);
+    startNamedRally(state);
     for (auto _ : state) {
         Form2->Timer1Timer();
         keepRallyGoing(*Form2);
@@ -74,7 +66,7 @@ BENCHMARK(BM_TickWithRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // A point: the panel's cell and server mark change, and the court and the panel repaint.
 void BM_PointWithRepaint(benchmark::State &state) {
-    startRally(state);
+    startNamedRally(state);
     int n = 0;
     for (auto _ : state) {
         // Another number in the cell and the other server each time, so the panel has something to repaint.
@@ -90,7 +82,7 @@ BENCHMARK(BM_PointWithRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The whole court and panel painted again, as when they are shown or exposed.
 void BM_FullRepaint(benchmark::State &state) {
-    startRally(state);
+    startNamedRally(state);
     for (auto _ : state) {
         Form2->repaint();
         Form5->repaint();
@@ -101,7 +93,7 @@ BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // A new name on the court and the panel, as at a match start: measured and laid out once. The two names
 // are made before, so only the game's work is timed.
 void BM_NewNames(benchmark::State &state) {
-    startRally(state);
+    startNamedRally(state);
     const QString names[2] = {u'1' + nameOf(state), u'2' + nameOf(state)};
     int n = 0;
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include "app/Titul.h"
 #include "app/windows.h"
+#include "bench/rally.h"
 #include "bench/with_windows.h"
 #include "match/Game.h"
 
@@ -16,18 +17,6 @@ void keepRallyGoing(TForm2 &court) {
     if (court.ball.Top < 60 || court.ball.Top > 540) court.ballDY = -court.ballDY;
     if (court.p1.Left <= -24 || court.p1.Left >= 488) court.p1DX = -court.p1DX;
     if (court.p2.Left <= -24 || court.p2.Left >= 488) court.p2DX = -court.p2DX;
-}
-
-void startRally(TForm2 &court) {
-    court.ball.Left = 100;
-    court.ball.Top = 300;
-    court.ballDX = 5;
-    court.ballDY = -10;
-    court.p1DX = 10;
-    court.p2DX = -10;
-    court.anm.Caption = QStringLiteral("2");
-    court.Timer1.setInterval(0);
-    court.syncView();
 }
 
 void BM_Tick(benchmark::State &state) {
