@@ -20,6 +20,7 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     if (!platform::displaySet()) return 1;
+    platform::paintOverTheConnection();
     std::optional<platform::DisplayStart> displayStart(std::in_place);
     QApplication app(argc, argv);
     displayStart.reset();

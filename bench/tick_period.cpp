@@ -1,21 +1,23 @@
 // The tick's steadiness and cost in a running rally, on the real timer and the real event loop: the court
-// shown, the ball crossing it and both figures walking. The times are those at which the court's timer (the
-// one timer of the tick period) fires. Prints the period's percentiles over 1,000 ticks and the main
+// shown, the ball crossing it and both figures walking. The times are those at which the court's timer
+// fires, seen as the event that wakes it. Prints the period's percentiles over 1,000 ticks and the main
 // thread's CPU from one tick to the next: the tick, its repaint and whatever else the event loop did. Run
 // from the build directory; under Xvfb it paints through the X server, otherwise offscreen.
 
 #include "app/Titul.h"
 #include "app/windows.h"
 #include "match/Game.h"
+#include "platform/display.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <vector>
 
 namespace {
@@ -28,16 +30,47 @@ double threadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// The floor: a thread that does nothing but sleep to the same 15 ms grid, beside the game, so that both
+// meet the same load. What it misses by is the machine's, not the game's.
+std::vector<qint64> sleepToTheGrid(int ticks) {
+    std::vector<qint64> at;
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    for (int i = 0; i <= ticks; ++i) {
+        due.tv_nsec += platform::kTickPeriodMs * 1'000'000L;
+        if (due.tv_nsec >= 1'000'000'000L) {
+            due.tv_nsec -= 1'000'000'000L;
+            ++due.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        at.push_back(qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+    }
+    return at;
+}
+
+std::vector<double> sortedPeriods(const std::vector<qint64> &at) {
+    std::vector<double> periods;
+    for (std::size_t i = 1; i < at.size(); ++i) periods.push_back(double(at[i] - at[i - 1]) / 1e6);
+    std::sort(periods.begin(), periods.end());
+    return periods;
+}
+
+double percentile(const std::vector<double> &sorted, double p) {
+    return sorted[std::size_t(p * double(sorted.size() - 1))];
+}
+
 class TickWatch : public QObject {
   public:
     std::vector<qint64> at;  // ns since start
     QElapsedTimer clock;
     std::vector<double> cpu;  // the main thread's CPU time at each tick, ms
+    QObject *tick = nullptr;
 
   protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        const auto *timer = qobject_cast<QTimer *>(o);
-        if (e->type() == QEvent::Timer && timer && timer->interval() == platform::kTickPeriodMs) {
+        if (o == tick && e->type() == QEvent::SockAct) {
             at.push_back(clock.nsecsElapsed());
             cpu.push_back(threadCpuMs());
             if (int(at.size()) == kTicks + 1) QCoreApplication::quit();
@@ -55,6 +88,7 @@ class TickWatch : public QObject {
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::paintOverTheConnection();  // as the game does
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
@@ -72,16 +106,18 @@ int main(int argc, char **argv) {
     c.Timer1.setInterval(1);
     TickWatch watch;
     watch.clock.start();
-    app.installEventFilter(&watch);
+    watch.tick = c.Timer1.findChild<QSocketNotifier *>();
+    watch.tick->installEventFilter(&watch);
+    auto floor = std::async(std::launch::async, sleepToTheGrid, kTicks);
     QApplication::exec();
-    std::vector<double> periods;
-    for (std::size_t i = 1; i < watch.at.size(); ++i)
-        periods.push_back((watch.at[i] - watch.at[i - 1]) / 1e6);
-    std::sort(periods.begin(), periods.end());
-    const auto pct = [&](double p) { return periods[std::size_t(p * double(periods.size() - 1))]; };
+    const std::vector<double> periods = sortedPeriods(watch.at);
+    const std::vector<double> floorPeriods = sortedPeriods(floor.get());
     std::printf("ticks %zu\n", periods.size());
-    std::printf("period_ms_p1 %.3f\nperiod_ms_p50 %.3f\nperiod_ms_p99 %.3f\nperiod_ms_max %.3f\n", pct(0.01),
-                pct(0.5), pct(0.99), periods.back());
+    std::printf("period_ms_p1 %.3f\nperiod_ms_p50 %.3f\nperiod_ms_p99 %.3f\nperiod_ms_max %.3f\n",
+                percentile(periods, 0.01), percentile(periods, 0.5), percentile(periods, 0.99),
+                periods.back());
+    std::printf("floor_period_ms_p50 %.3f\nfloor_period_ms_p99 %.3f\nfloor_period_ms_max %.3f\n",
+                percentile(floorPeriods, 0.5), percentile(floorPeriods, 0.99), floorPeriods.back());
     // From one tick to the next: the tick, its repaint and everything the event loop did between.
     std::vector<double> cost;
     for (std::size_t i = 1; i < watch.cpu.size(); ++i) cost.push_back(watch.cpu[i] - watch.cpu[i - 1]);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QShowEvent>
 
 TForm2 *Form2 = nullptr;
@@ -48,16 +49,25 @@ void setUpLabel(TextLabel &label, int left, int top, const QString &caption, con
     label.Visible = visible;
 }
 
-void paintLabel(QPainter &p, const TextLabel &label) {
-    if (!label.Visible || label.Caption.isEmpty()) return;
+void paintLabel(QPainter &p, const QRegion &region, const TextLabel &label) {
+    if (!label.Visible || label.Caption.isEmpty() || !region.intersects(label.textRect())) return;
     p.setFont(label.Font);
     p.setPen(label.Color);
     // Only what can fall inside the window, laid out once per caption.
     p.drawStaticText(label.Left, label.Top, label.shown());
 }
 
-void paintFigure(QPainter &p, const FigurePicture &fig) {
-    if (fig.Visible) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
+void paintFigure(QPainter &p, const QRegion &region, const FigurePicture &fig) {
+    if (fig.Visible && region.intersects(fig.rect())) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
+}
+
+void paintBall(QPainter &p, const QRegion &region, const Item &ball) {
+    static const platform::HatchedCircle look(QSize(11, 11), QColor(255, 255, 128), QColor(255, 255, 0));
+    if (!ball.Visible || !region.intersects(ball.rect())) return;
+    if (ball.rect().size() == QSize(11, 11))
+        look.paint(p, ball.rect().topLeft());
+    else
+        platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
 }
 
 bool isBound(const TForm2 &f, platform::AnsiChar c) {
@@ -146,13 +156,16 @@ void TForm2::syncView() {
         return;
     }
     const auto now = currentLooks();
+    // One region for the whole change: each update() of its own would cost as much as the change.
+    QRegion changed;
     for (int i = 0; looksKnown_ && i < kLooks; ++i) {
         const Look &was = looks_[std::size_t(i)];
         const Look &is = now[std::size_t(i)];
         if (was.rect == is.rect && was.visible == is.visible && was.picture == is.picture) continue;
-        if (was.visible) update(was.rect);
-        if (is.visible) update(is.rect);
+        if (was.visible) changed += was.rect;
+        if (is.visible) changed += is.rect;
     }
+    if (!changed.isEmpty()) update(changed);
     looks_ = now;
     looksKnown_ = true;
 }
@@ -172,15 +185,15 @@ void TForm2::paintEvent(QPaintEvent *event) {
         else
             p.fillRect(r, palette().color(QPalette::Window));
     }
-    if (ball.Visible && event->region().intersects(ball.rect()))
-        platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
-    paintLabel(p, ln2);
-    paintLabel(p, ln1);
-    paintLabel(p, Label1);
-    paintFigure(p, p1);
-    paintFigure(p, pp1);
-    paintFigure(p, pp2);
-    paintFigure(p, p2);
+    const QRegion &region = event->region();
+    paintBall(p, region, ball);
+    paintLabel(p, region, ln2);
+    paintLabel(p, region, ln1);
+    paintLabel(p, region, Label1);
+    paintFigure(p, region, p1);
+    paintFigure(p, region, pp1);
+    paintFigure(p, region, pp2);
+    paintFigure(p, region, p2);
 }
 
 void TForm2::showEvent(QShowEvent *event) {

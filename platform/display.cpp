@@ -32,6 +32,10 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 }  // namespace
 
+void paintOverTheConnection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 bool displaySet() {
     const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
     if ((qpa.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) ||

@@ -16,3 +16,22 @@ void paintHatchedCircle(QPainter &p, const QRect &box, const QColor &outline, co
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void HatchedCircle::paint(QPainter &p, QPoint at) const {
+    // On a dense screen the hatch falls on the device pixels by where the circle stands: draw it there.
+    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || !p.transform().isIdentity()) {
+        paintHatchedCircle(p, QRect(at, size_), outline_, hatch_);
+        return;
+    }
+    if (drawn_.isNull()) {
+        drawn_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        drawn_.fill(Qt::transparent);
+        QPainter q(&drawn_);
+        paintHatchedCircle(q, QRect(QPoint(0, 0), size_), outline_, hatch_);
+    }
+    p.drawImage(at, drawn_);
+}
+
+}  // namespace platform

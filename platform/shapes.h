@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
 
@@ -9,5 +10,20 @@ namespace platform {
 // A circle with a 1-pixel outline and a diagonal hatch inside ("\" lines, falling from left to right)
 // on a transparent ground. The hatch moves with the circle.
 void paintHatchedCircle(QPainter &p, const QRect &box, const QColor &outline, const QColor &hatch);
+
+// The same circle, drawn once and then only copied: a moving ball is painted every tick. Its pixels are
+// either untouched or fully covered, so the copy is the drawing, pixel for pixel. On a dense screen it is
+// drawn in place each time.
+class HatchedCircle {
+  public:
+    HatchedCircle(QSize size, QColor outline, QColor hatch) : size_(size), outline_(outline), hatch_(hatch) {}
+    void paint(QPainter &p, QPoint at) const;
+
+  private:
+    QSize size_;
+    QColor outline_;
+    QColor hatch_;
+    mutable QImage drawn_;
+};
 
 }  // namespace platform

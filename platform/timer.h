@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+#include <QSocketNotifier>
 
 #include <functional>
 
@@ -20,14 +19,19 @@ inline constexpr int kTickPeriodMs = 15;
 // clock on the schedule it kept (the next tick comes when it would have come) and hands the owner the
 // number of ticks that fell due meanwhile, so that it can account for them. Changing the interval wakes the
 // timer first.
+//
+// The clock is the kernel's own periodic timer, read through the event loop: its ticks fall on a fixed
+// grid to the nanosecond, where the event loop's timers wake on whole milliseconds and so come up to one
+// late, which the next tick then makes up.
 class Timer : public QObject {
     Q_OBJECT
   public:
     explicit Timer(std::function<void()> onTimer, int interval, QObject *parent = nullptr);
+    ~Timer() override;
 
     int Interval() const { return interval_; }
     void setInterval(int ms);
-    bool isRunning() const { return qt_.isActive() || sleeping_ || (holds_ > 0 && heldLeftMs_ >= 0); }
+    bool isRunning() const { return armed_ || sleeping_ || (holds_ > 0 && heldLeftNs_ >= 0); }
 
     // Stops the clock of a running timer until wake(); `onMissed` gets the ticks that fell due meanwhile.
     void sleep(std::function<void(qint64 missedTicks)> onMissed);
@@ -42,18 +46,22 @@ class Timer : public QObject {
     bool isHeld() const { return holds_ > 0; }
 
   private:
-    qint64 periodMs() const;
+    qint64 periodNs() const;
+    void fired();
+    void arm(qint64 dueNs);  // the next tick at dueNs on the monotonic clock, then one every period
+    void disarm();
 
     std::function<void()> onTimer_;
     std::function<void(qint64)> onMissed_;
-    QTimer qt_;
-    QElapsedTimer clock_;
-    qint64 lastDueNs_ = 0;  // on clock_: the tick that last fell due, or the start of the period
+    int fd_ = -1;
+    QSocketNotifier *notifier_ = nullptr;
+    bool armed_ = false;
+    qint64 lastDueNs_ = 0;  // the tick that last fell due, or the start of the period
+    qint64 nextDueNs_ = 0;  // while armed: the tick to come
     int interval_ = 0;
     bool sleeping_ = false;
-    bool rephase_ = false;  // the clock runs a shortened first period after waking or a release
     int holds_ = 0;
-    int heldLeftMs_ = -1;  // what was left of the period under way when held; -1 when it was stopped
+    qint64 heldLeftNs_ = -1;  // what was left of the period under way when held; -1 when it was stopped
 };
 
 }  // namespace platform

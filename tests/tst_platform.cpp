@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 #include "platform/quote.h"
 #include "platform/random.h"
+#include "platform/shapes.h"
 #include "platform/textreader.h"
 #include "platform/timer.h"
 #include "tests/fixture.h"
@@ -16,9 +17,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStringDecoder>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -146,6 +148,10 @@ class TestPlatform : public QObject {
     void pictureTransparency();
     void pictureLoadFails_data();
     void pictureLoadFails();
+
+    // --- the ball's circle
+    void hatchedCircleCopyIsTheDrawing_data();
+    void hatchedCircleCopyIsTheDrawing();
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -859,6 +865,48 @@ void TestPlatform::pictureLoadFails() {
     // The picture can be loaded again afterwards.
     pic.LoadFromFile(dir.file("good.bmp"));
     QCOMPARE(pic.generation(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The ball's circle
+
+void TestPlatform::hatchedCircleCopyIsTheDrawing_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("1x") << 1.0 << QPoint(37, 21);
+    QTest::newRow("1x at the corner") << 1.0 << QPoint(0, 0);
+    QTest::newRow("2x, drawn in place") << 2.0 << QPoint(37, 21);
+    QTest::newRow("1.5x, drawn in place") << 1.5 << QPoint(37, 21);
+}
+
+// The ball is copied from one drawing, again and again and in many places: every copy must be the circle
+// drawn there, over a ground that shows through.
+void TestPlatform::hatchedCircleCopyIsTheDrawing() {
+    QFETCH(qreal, ratio);
+    QFETCH(QPoint, at);
+    const QColor outline(255, 255, 128), hatch(255, 255, 0);
+    const auto ground = [&] {
+        QImage image(QSize(80, 60) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, 80, 60), QColor(30, 90, 40));
+        p.fillRect(QRect(0, 0, 80, 30), QColor(200, 120, 60));  // the circle stands on two colours
+        return image;
+    };
+    const platform::HatchedCircle circle(QSize(11, 11), outline, hatch);
+    for (const QPoint place : {at, at + QPoint(13, 7)}) {
+        QImage drawn = ground(), copied = ground();
+        {
+            QPainter p(&drawn);
+            platform::paintHatchedCircle(p, QRect(place, QSize(11, 11)), outline, hatch);
+        }
+        {
+            QPainter p(&copied);
+            circle.paint(p, place);
+        }
+        QCOMPARE(copied, drawn);
+        QVERIFY(copied != ground());
+    }
 }
 
 QTEST_MAIN(TestPlatform)
