@@ -148,7 +148,7 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
             picture(p2)};
 }
 
-void TForm2::syncView() {
+void TForm2::syncView(Paint when) {
     // A hidden court repaints nothing, and showing it paints it whole; measuring its captions for nothing
     // would only load fonts it may never show.
     if (!isVisible()) {
@@ -165,9 +165,13 @@ void TForm2::syncView() {
         if (was.visible) changed += was.rect;
         if (is.visible) changed += is.rect;
     }
-    if (!changed.isEmpty()) update(changed);
     looks_ = now;
     looksKnown_ = true;
+    if (changed.isEmpty()) return;
+    if (when == Paint::Now)
+        repaint(changed);
+    else
+        update(changed);
 }
 
 void TForm2::paintEvent(QPaintEvent *event) {

@@ -88,7 +88,10 @@ class TForm2 : public QWidget {
 
     // Asks to repaint what changed since the last call: the old and the new place of whatever moved,
     // turned, changed its picture or its caption. Handlers that change the court call it at their end.
-    void syncView();
+    // The tick paints at once, so that its frame goes out within the tick without another turn of the
+    // event loop; the other handlers leave it to the next frame, which takes in all they changed.
+    enum class Paint { Later, Now };
+    void syncView(Paint when = Paint::Later);
 
     // While the court is hidden and nothing can move, the timer sleeps (see idle.cpp); the ticks it skips
     // are made up for when it wakes.

@@ -77,6 +77,6 @@ void TForm2::Timer1Timer() {
             AdvanceSwings();
         }
     });
-    syncView();
+    syncView(Paint::Now);
     sleepWhileIdle();
 }
