@@ -53,15 +53,11 @@ std::size_t firstSound(const std::vector<std::int16_t> &out) {
     return std::find_if(out.begin(), out.end(), [](std::int16_t v) { return v != 0; }) - out.begin();
 }
 
-double rms(const double *a, std::size_t n) {
+template <typename T>
+double rms(const T *a, std::size_t n) {
     double sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += a[i] * a[i];
+    for (std::size_t i = 0; i < n; ++i) sum += double(a[i]) * double(a[i]);
     return std::sqrt(sum / double(n));
-}
-
-double rms(const std::int16_t *a, std::size_t n) {
-    const std::vector<double> d(a, a + n);
-    return rms(d.data(), n);
 }
 
 QByteArray le(quint32 v, int bytes) {
