@@ -2,7 +2,8 @@
 
 #include <QString>
 
-struct Mix_Chunk;
+#include <cstdint>
+#include <span>
 
 namespace platform {
 
@@ -12,6 +13,12 @@ namespace platform {
 void openSoundOutput();
 void closeSoundOutput();
 bool soundOutputIsOpen();
+
+// Whether the sound last started on the output has yet to play to its end.
+bool soundIsPlaying();
+// The whole of the sound playing now, as the output plays it: 44.1 kHz, 16-bit, left and right in turn.
+// Empty when nothing plays; valid while the player holding it keeps it.
+std::span<const std::int16_t> soundPlaying();
 
 // Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
 // the one still playing, whichever player started it.
@@ -33,8 +40,9 @@ class WavPlayer {
     bool hasSound() const;
 
   private:
-    Mix_Chunk *chunk_ = nullptr;
-    bool held_ = false;  // also true without a chunk where no audio at all could be started
+    std::uint8_t *samples_ = nullptr;  // in the output's own format, from SDL's allocator
+    std::uint32_t bytes_ = 0;
+    bool held_ = false;  // also true without samples where no audio at all could be started
 };
 
 }  // namespace platform

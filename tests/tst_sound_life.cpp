@@ -9,8 +9,6 @@
 
 #include <QTest>
 
-#include <SDL_mixer.h>
-
 namespace {
 
 // Player 1 strikes the ball resting in front of him with the key bound to a normal stroke ('.').
@@ -41,14 +39,14 @@ void SoundLifeTest::openOnlyForAMatch() {
     QVERIFY(platform::soundOutputIsOpen());
     // The first stroke sounds at once.
     strike();
-    QCOMPARE(Mix_Playing(0), 1);
+    QVERIFY(platform::soundIsPlaying());
 
     // Escape: the menu is back, and the stroke's sound plays to its end before the output closes.
     platform::AnsiChar escape = 27;
     Form2->FormKeyPress(escape);
     QVERIFY(Form1->isVisible());
     QVERIFY(platform::soundOutputIsOpen());
-    QCOMPARE(Mix_Playing(0), 1);
+    QVERIFY(platform::soundIsPlaying());
     QVERIFY(QTest::qWaitFor([] { return !platform::soundOutputIsOpen(); }, 10000));
 
     // "Продолжить" opens it again before the court shows: no lead follows, and the next stroke sounds.
@@ -56,7 +54,7 @@ void SoundLifeTest::openOnlyForAMatch() {
     QVERIFY(platform::soundOutputIsOpen());
     Form2->Timer1.setInterval(0);
     strike();
-    QCOMPARE(Mix_Playing(0), 1);
+    QVERIFY(platform::soundIsPlaying());
 
     // Back at the menu by the options road, a quick return to the match keeps the output open.
     Form2->FormKeyPress(escape);

@@ -14,16 +14,15 @@
 #include <QTest>
 #include <QThread>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
 constexpr qint64 kBufferFrames = 512;
+constexpr int kChannels = 2;  // the output's format: 44.1 kHz, 16-bit stereo
 
 QString soundFile(const char *name) {
     return QDir::current().filePath(QStringLiteral("sound/") + name);
@@ -50,6 +49,46 @@ bool silentFrom(const std::vector<std::int16_t> &out, std::size_t from) {
                        [](std::int16_t v) { return v == 0; });
 }
 
+std::size_t firstSound(const std::vector<std::int16_t> &out) {
+    return std::find_if(out.begin(), out.end(), [](std::int16_t v) { return v != 0; }) - out.begin();
+}
+
+template <typename T>
+double rms(const T *a, std::size_t n) {
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += double(a[i]) * double(a[i]);
+    return std::sqrt(sum / double(n));
+}
+
+QByteArray le(quint32 v, int bytes) {
+    QByteArray b(bytes, '\0');
+    for (int i = 0; i < bytes; ++i) b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+// A 441 Hz tone: the left channel at `peak` of full scale, the right one at half of it, upside down.
+double tone(std::size_t frame, int rate, int channel, double peak) {
+    const double v = peak * std::sin(2 * std::numbers::pi * 441.0 * double(frame) / rate);
+    return channel == 0 ? v : -v / 2;
+}
+
+// A PCM wave file of that tone.
+QByteArray toneWave(int bits, int channels, int rate, std::size_t frames, double peak) {
+    QByteArray data;
+    for (std::size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c) {
+            const double v = tone(f, rate, c, peak);
+            data += bits == 8 ? le(quint32(std::lround(128 + 127 * v)), 1)
+                              : le(quint32(std::lround(32767 * v)), 2);
+        }
+    const int frameBytes = channels * bits / 8;
+    const QByteArray format =
+        le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * frameBytes, 4) + le(frameBytes, 2) + le(bits, 2);
+    const QByteArray body =
+        "WAVE" + ("fmt " + le(format.size(), 4) + format) + ("data" + le(data.size(), 4) + data);
+    return "RIFF" + le(body.size(), 4) + body;
+}
+
 }  // namespace
 
 class TstSoundOutput : public QObject {
@@ -58,16 +97,18 @@ class TstSoundOutput : public QObject {
   private slots:
     void initTestCase();
     void hitSoundReachesTheOutputOnce();
+    void secondSoundCutsOffTheFirst_data();
     void secondSoundCutsOffTheFirst();
+    void otherFormatsPlayConverted_data();
+    void otherFormatsPlayConverted();
 
   private:
     qint64 written() const { return QFileInfo(output_).size(); }
-    // The left channel of everything written from byte `from` on.
-    std::vector<std::int16_t> writtenFrom(qint64 from) const;
+    // One channel (the left one unless told) of everything written from byte `from` on.
+    std::vector<std::int16_t> writtenFrom(qint64 from, int channel = 0) const;
 
     QTemporaryDir dir_;
     QString output_;
-    int channels_ = 0;
 };
 
 void TstSoundOutput::initTestCase() {
@@ -83,22 +124,17 @@ void TstSoundOutput::initTestCase() {
     platform::WavPlayer opener;
     opener.loadFromFile(soundFile("pl2.wav"));  // starts the output
     QVERIFY(opener.hasSound());
-    int rate = 0;
-    Uint16 format = 0;
-    QVERIFY(Mix_QuerySpec(&rate, &format, &channels_));
-    QCOMPARE(rate, 44100);
-    QCOMPARE(format, Uint16(AUDIO_S16SYS));
     QTRY_VERIFY_WITH_TIMEOUT(written() > 0, 20000);
 }
 
-std::vector<std::int16_t> TstSoundOutput::writtenFrom(qint64 from) const {
+std::vector<std::int16_t> TstSoundOutput::writtenFrom(qint64 from, int channel) const {
     QFile f(output_);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(from)) return {};
     const QByteArray bytes = f.readAll();
     const auto *samples = reinterpret_cast<const std::int16_t *>(bytes.constData());
-    std::vector<std::int16_t> left(bytes.size() / (2 * channels_));
-    for (std::size_t i = 0; i < left.size(); ++i) left[i] = samples[i * channels_];
-    return left;
+    std::vector<std::int16_t> one(bytes.size() / (2 * kChannels));
+    for (std::size_t i = 0; i < one.size(); ++i) one[i] = samples[i * kChannels + channel];
+    return one;
 }
 
 void TstSoundOutput::hitSoundReachesTheOutputOnce() {
@@ -108,7 +144,7 @@ void TstSoundOutput::hitSoundReachesTheOutputOnce() {
     wp2.loadFromFile(soundFile("pl2.wav"));
     const qint64 start = written();
     wp2.play();
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= start + qint64(hit.size() + 8 * kBufferFrames) * 2 * channels_,
+    QTRY_VERIFY_WITH_TIMEOUT(written() >= start + qint64(hit.size() + 8 * kBufferFrames) * 2 * kChannels,
                              20000);
 
     const std::vector<std::int16_t> out = writtenFrom(start);
@@ -121,13 +157,22 @@ void TstSoundOutput::hitSoundReachesTheOutputOnce() {
     QVERIFY2(silentFrom(out, at + hit.size()), "something sounded after the hit ended");
 }
 
+// A miss cut off by a hit, or by itself started again: the second plays whole from its first frame on.
+void TstSoundOutput::secondSoundCutsOffTheFirst_data() {
+    QTest::addColumn<QString>("next");
+    QTest::newRow("another sound") << "pl3.wav";
+    QTest::newRow("the same sound again") << "beat5.wav";
+}
+
 void TstSoundOutput::secondSoundCutsOffTheFirst() {
+    QFETCH(QString, next);
     const std::vector<std::int16_t> miss = readMono16(soundFile("beat5.wav"));
-    const std::vector<std::int16_t> hit = readMono16(soundFile("pl3.wav"));
+    const std::vector<std::int16_t> hit = readMono16(soundFile(qPrintable(next)));
     QVERIFY(!miss.empty() && !hit.empty());
-    platform::WavPlayer wp1, wp2;
+    platform::WavPlayer wp1, other;
     wp1.loadFromFile(soundFile("beat5.wav"));
-    wp2.loadFromFile(soundFile("pl3.wav"));
+    other.loadFromFile(soundFile(qPrintable(next)));
+    platform::WavPlayer &wp2 = next == "beat5.wav" ? wp1 : other;
 
     const qint64 start = written();
     wp1.play();
@@ -135,12 +180,12 @@ void TstSoundOutput::secondSoundCutsOffTheFirst() {
     // that the hit surely starts while the miss still has most of its length to go.
     QElapsedTimer waited;
     waited.start();
-    while (written() < start + 6 * kBufferFrames * 2 * channels_ && waited.elapsed() < 20000)
+    while (written() < start + 6 * kBufferFrames * 2 * kChannels && waited.elapsed() < 20000)
         QThread::msleep(1);
     wp2.play();
-    QVERIFY(written() >= start + 6 * kBufferFrames * 2 * channels_);
+    QVERIFY(written() >= start + 6 * kBufferFrames * 2 * kChannels);
     const qint64 second = written();
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= second + qint64(hit.size() + 8 * kBufferFrames) * 2 * channels_,
+    QTRY_VERIFY_WITH_TIMEOUT(written() >= second + qint64(hit.size() + 8 * kBufferFrames) * 2 * kChannels,
                              20000);
     const std::vector<std::int16_t> out = writtenFrom(start);
 
@@ -170,6 +215,66 @@ void TstSoundOutput::secondSoundCutsOffTheFirst() {
     QVERIFY2(residual < 1e-4 * tail,
              qPrintable(QString("residual %1 of the miss's tail %2").arg(residual).arg(tail)));
     QVERIFY2(silentFrom(out, b + hit.size()), "the miss came back after the hit");
+}
+
+// A file in another format than the output's is converted once, at load: it sounds at its own pitch, on
+// both sides as the file has them, at full volume and for as long as it lasts.
+void TstSoundOutput::otherFormatsPlayConverted_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("8-bit mono at 22050 Hz") << 8 << 1 << 22050;
+    QTest::newRow("16-bit stereo at 48000 Hz") << 16 << 2 << 48000;
+}
+
+void TstSoundOutput::otherFormatsPlayConverted() {
+    QFETCH(int, bits);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    const double peak = 0.6;
+    const std::size_t frames = std::size_t(rate) / 4;
+    const std::size_t outFrames = frames * 44100 / rate;
+    const QString path = dir_.filePath("tone.wav");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toneWave(bits, channels, rate, frames, peak));
+    f.close();
+    platform::WavPlayer wp;
+    wp.loadFromFile(path);
+    QVERIFY(wp.hasSound());
+
+    const qint64 start = written();
+    wp.play();
+    QTRY_VERIFY_WITH_TIMEOUT(written() >= start + qint64(outFrames + 8 * kBufferFrames) * 2 * kChannels,
+                             20000);
+    const std::vector<std::int16_t> left = writtenFrom(start, 0);
+    const std::size_t first = firstSound(left);
+    QVERIFY2(first < left.size(), "the tone never sounded");
+
+    for (int channel = 0; channel < 2; ++channel) {
+        const std::vector<std::int16_t> out = writtenFrom(start, channel);
+        // Away from its edges, where the rate conversion starts and ends, the tone comes out as it is.
+        const std::size_t edge = 256, length = outFrames - 2 * edge;
+        std::vector<double> ideal(outFrames);
+        for (std::size_t i = 0; i < outFrames; ++i)
+            ideal[i] = 32767 * tone(i, 44100, channels == 1 ? 0 : channel, peak);
+        double score = -1;
+        qsizetype at = -1;
+        for (qsizetype lag = qsizetype(first) - 64; lag <= qsizetype(first) + 64; ++lag) {
+            if (lag < 0 || std::size_t(lag) + outFrames > out.size()) continue;
+            const double c = correlation(out.data() + lag + edge, ideal.data() + edge, length);
+            if (c > score) {
+                score = c;
+                at = lag;
+            }
+        }
+        QVERIFY2(at >= 0 && score > 0.9995,
+                 qPrintable(QString("channel %1: correlation %2").arg(channel).arg(score)));
+        const double gain = rms(out.data() + at + edge, length) / rms(ideal.data() + edge, length);
+        QVERIFY2(std::abs(gain - 1) < 0.02,
+                 qPrintable(QString("channel %1: gain %2").arg(channel).arg(gain)));
+        QVERIFY2(silentFrom(out, at + outFrames + 64), "the tone went on past its end");
+    }
 }
 
 QTEST_GUILESS_MAIN(TstSoundOutput)

@@ -3,6 +3,7 @@
 
 #include "match/Game.h"
 #include "platform/random.h"
+#include "platform/waveplayer.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -10,9 +11,7 @@
 #include <QSet>
 #include <QTest>
 
-#include <SDL_mixer.h>
-
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -35,14 +34,14 @@ void keepOnlySounds(const Game &g, const QStringList &keep) {
         if (!keep.contains(name)) QVERIFY(dir.remove(name));
 }
 
-// The sound that the one output channel was last started with is the decoded file.
+// The sound playing on the one output channel is the decoded file: the same as a player of its own plays.
 bool channelHolds(const QString &file) {
-    Mix_Chunk *expected = Mix_LoadWAV(qPrintable(file));
-    const Mix_Chunk *started = Mix_GetChunk(0);
-    const bool same = expected && started && started->alen == expected->alen &&
-                      std::memcmp(started->abuf, expected->abuf, expected->alen) == 0;
-    Mix_FreeChunk(expected);
-    return same;
+    const std::span<const std::int16_t> now = platform::soundPlaying();
+    const std::vector<std::int16_t> started(now.begin(), now.end());
+    platform::WavPlayer reference;
+    reference.loadFromFile(file);
+    reference.play();
+    return !started.empty() && std::ranges::equal(started, platform::soundPlaying());
 }
 
 }  // namespace
@@ -183,11 +182,9 @@ void TstSounds::missingSoundPlaysOlder() {
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("sound/") + missing)));
 
     // Something else on the channel first, so that only a new start can bring the older sound back.
-    std::vector<Uint8> quiet(4096, 0);
-    Mix_Chunk *other = Mix_QuickLoad_RAW(quiet.data(), Uint32(quiet.size()));
-    QVERIFY(other);
-    Mix_PlayChannel(0, other, 0);
-    Mix_HaltChannel(0);
+    platform::WavPlayer other;
+    other.loadFromFile(g.dir.file(QStringLiteral("sound/") + (hit ? "beat3.wav" : "pl3.wav")));
+    other.play();
 
     platform::RandSeed = seedBefore(0xFFFFFFFFu);
     playSound(hit);
@@ -196,8 +193,6 @@ void TstSounds::missingSoundPlaysOlder() {
     QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("This file can not be uploaded."));
     QCOMPARE(Form2->soundNo, hit ? 4 : 5);
     QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + older)));
-    Mix_HaltChannel(0);
-    Mix_FreeChunk(other);
 }
 
 // A hit sound that cannot be read does not stop the stroke.

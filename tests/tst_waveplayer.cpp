@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <csignal>
@@ -40,14 +39,9 @@ struct Boxes {
 
 // The left channel of the sound on the output's one channel, if something is playing there.
 std::vector<std::int16_t> playingNow() {
-    if (!Mix_Playing(0)) return {};
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || rate != 44100 || format != AUDIO_S16SYS) return {};
-    const Mix_Chunk *chunk = Mix_GetChunk(0);
-    const auto *frames = reinterpret_cast<const std::int16_t *>(chunk->abuf);
-    std::vector<std::int16_t> left(chunk->alen / (2 * channels));
-    for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[i * channels];
+    const std::span<const std::int16_t> frames = platform::soundPlaying();
+    std::vector<std::int16_t> left(frames.size() / 2);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
     return left;
 }
 
@@ -110,7 +104,7 @@ std::vector<std::int16_t> clickSamples(int count) {
     return s;
 }
 
-// The largest block SDL and the mixer asked for since the last reset: what a decoder reserves for a sound.
+// The largest block SDL asked for since the last reset: what its decoder reserves for a sound.
 std::size_t largestRequest = 0;
 SDL_malloc_func sdlMalloc;
 SDL_calloc_func sdlCalloc;
@@ -135,7 +129,7 @@ void watchSdlMemory() {
         [](void *p) { sdlFree(p); });
 }
 
-// A short, valid AIFF file: a format the mixer would decode, but not a wave file.
+// A short, valid AIFF file: a sound, but not a wave file.
 QByteArray aiff() {
     const int frames = 64;
     QByteArray comm = QByteArray::fromHex("0001") + be32(frames) + QByteArray::fromHex("0010") +
@@ -169,7 +163,8 @@ int report(int argc, char **argv) {
         platform::WavPlayer wp;
         wp.loadFromFile(soundFile("pl2.wav"));
         wp.play();
-        std::printf("boxes=%d held=%d playing=%d\n", boxes, int(wp.hasSound()), Mix_Playing(0));
+        std::printf("boxes=%d held=%d playing=%d\n", boxes, int(wp.hasSound()),
+                    int(platform::soundIsPlaying()));
         platform::setBoxHook({});
     }
     return 0;
@@ -185,6 +180,7 @@ class TstWavePlayer : public QObject {
     void failedLoadKeepsHeldSound_data();
     void failedLoadKeepsHeldSound();
     void failedLoadOnEmptyPlayerStaysSilent();
+    void soundFreedWhilePlayingStops();
     void chunkClaimingMoreIsCutToWhatIsThere_data();
     void chunkClaimingMoreIsCutToWhatIsThere();
     void soundFileSizeLimit_data();
@@ -269,19 +265,41 @@ void TstWavePlayer::failedLoadKeepsHeldSound() {
 
 void TstWavePlayer::failedLoadOnEmptyPlayerStaysSilent() {
     Boxes boxes;
-    platform::WavPlayer other;
-    other.loadFromFile(soundFile("beat2.wav"));
-    other.play();
-    Mix_HaltChannel(0);
+    {
+        platform::WavPlayer other;
+        other.loadFromFile(soundFile("beat2.wav"));
+        other.play();
+        QVERIFY(platform::soundIsPlaying());
+    }
+    QVERIFY(!platform::soundIsPlaying());
 
     platform::WavPlayer wp;
     wp.play();
-    QVERIFY(!Mix_Playing(0));
+    QVERIFY(!platform::soundIsPlaying());
     wp.loadFromFile(QDir::current().filePath("sound/pl1.wav"));
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY(!wp.hasSound());
     wp.play();
-    QVERIFY(!Mix_Playing(0));
+    QVERIFY(!platform::soundIsPlaying());
+}
+
+// A sound freed while the audio thread mixes it is taken off the channel first: the output goes silent at
+// once and never reads the freed samples (which the sanitizers would see).
+void TstWavePlayer::soundFreedWhilePlayingStops() {
+    Boxes boxes;
+    for (int i = 0; i < 20; ++i) {
+        {
+            platform::WavPlayer wp;
+            wp.loadFromFile(soundFile(i % 2 ? "pl2.wav" : "beat3.wav"));
+            wp.play();
+            QTest::qWait(i % 7);
+            QVERIFY(platform::soundIsPlaying());
+        }
+        QVERIFY(!platform::soundIsPlaying());
+        QVERIFY(platform::soundPlaying().empty());
+    }
+    QTest::qWait(30);
+    QCOMPARE(boxes.seen.size(), 0);
 }
 
 // A file cut short, or one that lies about its size: what is there plays, and the decoder never reserves room

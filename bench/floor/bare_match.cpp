@@ -10,8 +10,7 @@
 #include <QWidget>
 
 #ifdef ZINTRA_FLOOR_AUDIO
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "silent_output.h"
 #endif
 
 namespace {
@@ -66,13 +65,7 @@ class Court : public QWidget {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
 #ifdef ZINTRA_FLOOR_AUDIO
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Like the game: where no sound device opens, the silent driver.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512);
-    }
+    floor_audio::openSilentOutput();
 #endif
     Court court;
     court.show();
