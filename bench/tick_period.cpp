@@ -65,7 +65,8 @@ class TickWatch : public QObject {
   public:
     std::vector<qint64> at;  // ns since start
     QElapsedTimer clock;
-    std::vector<double> cpu;  // the main thread's CPU time at each tick, ms
+    std::vector<double> cpu;      // the main thread's CPU time at each tick, ms
+    std::vector<double> tickCpu;  // the CPU time of each tick with its repaint, ms
     QObject *tick = nullptr;
 
   protected:
@@ -79,6 +80,11 @@ class TickWatch : public QObject {
             if (c.ball.Top < 60 || c.ball.Top > 540) c.ballDY = -c.ballDY;
             if (c.p1.Left <= -24 || c.p1.Left >= 488) c.p1DX = -c.p1DX;
             if (c.p2.Left <= -24 || c.p2.Left >= 488) c.p2DX = -c.p2DX;
+            // The tick itself, which paints its frame and sends it before it returns.
+            const double before = threadCpuMs();
+            o->event(e);
+            tickCpu.push_back(threadCpuMs() - before);
+            return true;
         }
         return false;
     }
@@ -122,6 +128,9 @@ int main(int argc, char **argv) {
     std::vector<double> cost;
     for (std::size_t i = 1; i < watch.cpu.size(); ++i) cost.push_back(watch.cpu[i] - watch.cpu[i - 1]);
     std::sort(cost.begin(), cost.end());
+    std::sort(watch.tickCpu.begin(), watch.tickCpu.end());
+    std::printf("cpu_ms_tick_and_its_repaint_median %.4f\n", percentile(watch.tickCpu, 0.5));
+    std::printf("cpu_ms_tick_and_its_repaint_p99 %.4f\n", percentile(watch.tickCpu, 0.99));
     std::printf("cpu_ms_per_tick_with_repaint_median %.4f\n", cost[cost.size() / 2]);
     std::printf("cpu_ms_per_tick_with_repaint_p99 %.4f\n", cost[std::size_t(0.99 * double(cost.size() - 1))]);
     destroyWindows();
