@@ -54,9 +54,11 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
             rate = le(bytes, body + 4, 4);
             bitsPerFrame = qMax<qint64>(1, le(bytes, body + 2, 2)) * qMax<qint64>(1, le(bytes, body + 14, 2));
         }
-        if (name == "data" && frameBytes > 0 && size >= frameBytes) {
-            playable = true;
-            dataBytes += size;
+        // The decoder plays the first data block after the format and nothing after it.
+        if (name == "data" && frameBytes > 0) {
+            playable = size >= frameBytes;
+            dataBytes = size;
+            break;
         }
         at = body + size + (size & 1);
     }

@@ -9,8 +9,8 @@ namespace platform {
 // Makes the chunk sizes of a RIFF wave file agree with the bytes held, before a decoder trusts them: the
 // RIFF size and every chunk that claims more than there is are cut to what there is, so no decoder reserves
 // memory for bytes that do not exist. Nothing when no sound is left to play (no format block, or no whole
-// sample frame of data after it), and nothing for a sample rate no sound card plays or a sound that would
-// grow past 64 MB when converted for the output.
+// sample frame in the first data block after it, the one a decoder plays), and nothing for a sample rate no
+// sound card plays or a sound that would grow past 64 MB when converted for the output.
 std::optional<QByteArray> fitWaveChunks(QByteArray bytes);
 
 }  // namespace platform

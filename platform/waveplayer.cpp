@@ -152,10 +152,11 @@ bool convertForOutput(const SDL_AudioSpec &format, Uint8 *data, Uint32 length, D
         SDL_FreeWAV(data);
         return false;
     }
-    const Uint32 frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
-    cvt.len = int(length & ~(frameBytes - 1));
-    cvt.buf = static_cast<Uint8 *>(SDL_calloc(1, std::size_t(cvt.len) * std::size_t(cvt.len_mult)));
-    if (cvt.buf) std::memcpy(cvt.buf, data, std::size_t(cvt.len));
+    const Uint32 frameBytes = std::max<Uint32>(1, SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels);
+    cvt.len = int(length - length % frameBytes);  // whole frames only
+    cvt.buf = static_cast<Uint8 *>(
+        SDL_calloc(1, std::max<std::size_t>(1, std::size_t(cvt.len) * std::size_t(cvt.len_mult))));
+    if (cvt.buf && cvt.len > 0) std::memcpy(cvt.buf, data, std::size_t(cvt.len));
     SDL_FreeWAV(data);
     if (!cvt.buf || SDL_ConvertAudio(&cvt) < 0) {
         SDL_free(cvt.buf);

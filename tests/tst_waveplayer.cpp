@@ -226,6 +226,11 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     QTest::newRow("riff but not wave") << "avi.wav" << riffAvi;
     QTest::newRow("aiff, not wave") << "aiff.wav" << aiff();
     QTest::newRow("data claims 4 GB, none there") << "nodata4g.wav" << monoWave({}, 0xFFFFFF00);
+    // The decoder takes the first data block only: samples in a later one never play.
+    QByteArray laterData = monoWave(clickBytes(4));
+    laterData.insert(36, "data" + le32(0));
+    laterData.replace(4, 4, le32(quint32(laterData.size() - 8)));
+    QTest::newRow("empty data block, then a full one") << "twodata.wav" << laterData;
     QTest::newRow("half a frame of data") << "half.wav" << monoWave("\x01", 0xFFFFFF00);
     QTest::newRow("format block claims the rest") << "fmt4g.wav" << monoWave(clickBytes(4), 0, 0xFFFFFF00);
     QTest::newRow("over 8 MB") << "big.wav" << monoWave(clickBytes(4 << 20));
