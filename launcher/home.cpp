@@ -25,11 +25,20 @@ bool present(const fs::path &p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// ".NAME" followed by `suffix`. Built by appending: GCC 12 at -O3 takes "." + string for an overlapping
+// copy and, with warnings as errors, refuses to build it.
+std::string hiddenName(const fs::path &p, const std::string &suffix) {
+    std::string name = ".";
+    name += p.filename().string();
+    name += suffix;
+    return name;
+}
+
 // A name beside `final` that no other launcher (nor another call in this one) uses at the same time.
 fs::path scratchName(const fs::path &final) {
     static std::atomic<unsigned> calls{0};
-    return final.parent_path() / ("." + final.filename().string() + ".new." + std::to_string(::getpid()) +
-                                  "." + std::to_string(calls++));
+    return final.parent_path() /
+           hiddenName(final, ".new." + std::to_string(::getpid()) + "." + std::to_string(calls++));
 }
 
 // Copies the seed to `dst` unless `dst` already exists. The copy is written whole under a private name and
@@ -38,7 +47,7 @@ fs::path scratchName(const fs::path &final) {
 int copyIfMissing(const fs::path &seed, const fs::path &dst) {
     const int in = ::open(seed.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
-    std::string tmp = (dst.parent_path() / ("." + dst.filename().string() + ".XXXXXX")).string();
+    std::string tmp = (dst.parent_path() / hiddenName(dst, ".XXXXXX")).string();
     const int out = ::mkstemp(tmp.data());
     if (out < 0) {
         const int err = errno;
