@@ -171,6 +171,7 @@ def wave_corpus():
     put(d, "riff-size-wrong.wav", riff(fmt(1, 1, 8000, 8), chunk(b"data", tone8), size=4))
     put(d, "data-short-by-8.wav", riff(fmt(1, 1, 8000, 8), chunk(b"data", tone8, size=len(tone8) + 8)))
     put(d, "no-data.wav", riff(fmt(1, 1, 8000, 8)))
+    put(d, "two-formats-1hz-first.wav", riff(fmt(6, 1, 1, 8), fmt(6, 1, 8000, 8), chunk(b"data", b"\xd5\x55" * 600)))
     put(d, "empty-data-then-full.wav", riff(fmt(6, 1, 8000, 8), chunk(b"data", b""), chunk(b"data", b"\xd5\x55" * 16)))
     put(d, "header-only", b"RIFF\x04\x00\x00\x00WAVE")
     put(d, "empty", b"")

@@ -62,10 +62,13 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
         }
         at = body + size + (size & 1);
     }
-    if (!playable || rate < kLowestRate || rate > kHighestRate) return std::nullopt;
-    const qint64 frames = dataBytes * 8 / bitsPerFrame;
-    if (frames * kOutputRate / rate * kOutputFrameBytes > kMaxConvertedBytes) return std::nullopt;
+    if (!playable || !convertsWithinLimits(rate, dataBytes * 8 / bitsPerFrame)) return std::nullopt;
     return bytes;
+}
+
+bool convertsWithinLimits(std::uint32_t rate, qint64 frames) {
+    if (rate < kLowestRate || rate > kHighestRate) return false;
+    return frames * kOutputRate / rate * kOutputFrameBytes <= kMaxConvertedBytes;
 }
 
 }  // namespace platform

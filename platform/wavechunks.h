@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <optional>
 
 namespace platform {
@@ -12,5 +13,10 @@ namespace platform {
 // sample frame in the first data block after it, the one a decoder plays), and nothing for a sample rate no
 // sound card plays or a sound that would grow past 64 MB when converted for the output.
 std::optional<QByteArray> fitWaveChunks(QByteArray bytes);
+
+// Whether a sound of `frames` sample frames at `rate` can be converted for the output: a rate sound cards
+// play, and no more than 64 MB once converted. Asked again of what the decoder really read, since a file
+// may hold more than one format block.
+bool convertsWithinLimits(std::uint32_t rate, qint64 frames);
 
 }  // namespace platform

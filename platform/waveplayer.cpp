@@ -141,6 +141,10 @@ struct Decoded {
     Uint32 bytes = 0;
 };
 
+Uint32 frameBytesOf(const SDL_AudioSpec &format) {
+    return std::max<Uint32>(1, SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels);
+}
+
 // Converts once, at load, with SDL's converter, so that playing converts nothing.
 bool convertForOutput(const SDL_AudioSpec &format, Uint8 *data, Uint32 length, Decoded *out) {
     if (format.format == kFormat && format.channels == kChannels && format.freq == kRate) {
@@ -152,8 +156,7 @@ bool convertForOutput(const SDL_AudioSpec &format, Uint8 *data, Uint32 length, D
         SDL_FreeWAV(data);
         return false;
     }
-    const Uint32 frameBytes = std::max<Uint32>(1, SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels);
-    cvt.len = int(length - length % frameBytes);  // whole frames only
+    cvt.len = int(length - length % frameBytesOf(format));  // whole frames only
     cvt.buf = static_cast<Uint8 *>(
         SDL_calloc(1, std::max<std::size_t>(1, std::size_t(cvt.len) * std::size_t(cvt.len_mult))));
     if (cvt.buf && cvt.len > 0) std::memcpy(cvt.buf, data, std::size_t(cvt.len));
@@ -176,6 +179,12 @@ bool decode(const QByteArray &bytes, Decoded *out) {
     Uint8 *data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(memoryOf(bytes), 1, &format, &data, &length)) return false;
+    // The rate and length the decoder really took, which may come from another format block than the one
+    // the file was checked by.
+    if (!convertsWithinLimits(std::uint32_t(format.freq), length / frameBytesOf(format))) {
+        SDL_FreeWAV(data);
+        return false;
+    }
     if (audio.device == 0) {
         SDL_FreeWAV(data);
         return true;
@@ -219,10 +228,9 @@ bool soundIsPlaying() {
     return channel.played < channel.bytes;
 }
 
-std::span<const std::int16_t> soundPlaying() {
+std::span<const std::int16_t> soundLastStarted() {
     if (audio.device == 0) return {};
     AudioLock lock;
-    if (channel.played >= channel.bytes) return {};
     return {reinterpret_cast<const std::int16_t *>(channel.samples), channel.bytes / sizeof(std::int16_t)};
 }
 

@@ -16,9 +16,10 @@ bool soundOutputIsOpen();
 
 // Whether the sound last started on the output has yet to play to its end.
 bool soundIsPlaying();
-// The whole of the sound playing now, as the output plays it: 44.1 kHz, 16-bit, left and right in turn.
-// Empty when nothing plays; valid while the player holding it keeps it.
-std::span<const std::int16_t> soundPlaying();
+// The whole of the sound last started on the output, played to its end or not, as the output plays it:
+// 44.1 kHz, 16-bit, left and right in turn. Empty when none was started or its player has let it go; valid
+// while that player keeps it.
+std::span<const std::int16_t> soundLastStarted();
 
 // Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
 // the one still playing, whichever player started it.

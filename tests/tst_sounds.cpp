@@ -36,12 +36,12 @@ void keepOnlySounds(const Game &g, const QStringList &keep) {
 
 // The sound playing on the one output channel is the decoded file: the same as a player of its own plays.
 bool channelHolds(const QString &file) {
-    const std::span<const std::int16_t> now = platform::soundPlaying();
+    const std::span<const std::int16_t> now = platform::soundLastStarted();
     const std::vector<std::int16_t> started(now.begin(), now.end());
     platform::WavPlayer reference;
     reference.loadFromFile(file);
     reference.play();
-    return !started.empty() && std::ranges::equal(started, platform::soundPlaying());
+    return !started.empty() && std::ranges::equal(started, platform::soundLastStarted());
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ struct Boxes {
     ~Boxes() { platform::setBoxHook({}); }
 };
 
-// The left channel of the sound on the output's one channel, if something is playing there.
-std::vector<std::int16_t> playingNow() {
-    const std::span<const std::int16_t> frames = platform::soundPlaying();
+// The left channel of the sound last started on the output.
+std::vector<std::int16_t> lastStarted() {
+    const std::span<const std::int16_t> frames = platform::soundLastStarted();
     std::vector<std::int16_t> left(frames.size() / 2);
     for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
     return left;
@@ -201,7 +201,7 @@ void TstWavePlayer::everyShippedSoundLoadsAndReplacesTheLast() {
         wp.loadFromFile(soundFile(name));
         QVERIFY2(wp.hasSound(), name);
         wp.play();
-        QVERIFY2(sameSound(playingNow(), expected), name);
+        QVERIFY2(sameSound(lastStarted(), expected), name);
     }
     QCOMPARE(boxes.seen.size(), 0);
 }
@@ -231,6 +231,14 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     laterData.insert(36, "data" + le32(0));
     laterData.replace(4, 4, le32(quint32(laterData.size() - 8)));
     QTest::newRow("empty data block, then a full one") << "twodata.wav" << laterData;
+    // The decoder takes the first format block; one at 1 Hz before a good one would grow past 64 MB.
+    QByteArray twoFormats = monoWave(clickBytes(2000));
+    QByteArray slowFormat = twoFormats.mid(12, 24);
+    slowFormat.replace(12, 4, le32(1));
+    slowFormat.replace(16, 4, le32(2));
+    twoFormats.insert(12, slowFormat);
+    twoFormats.replace(4, 4, le32(quint32(twoFormats.size() - 8)));
+    QTest::newRow("a 1 Hz format block before a good one") << "twofmt.wav" << twoFormats;
     QTest::newRow("half a frame of data") << "half.wav" << monoWave("\x01", 0xFFFFFF00);
     QTest::newRow("format block claims the rest") << "fmt4g.wav" << monoWave(clickBytes(4), 0, 0xFFFFFF00);
     QTest::newRow("over 8 MB") << "big.wav" << monoWave(clickBytes(4 << 20));
@@ -265,7 +273,7 @@ void TstWavePlayer::failedLoadKeepsHeldSound() {
     QVERIFY(boxes.seen[0].kind == platform::BoxKind::Error);
     QVERIFY(wp.hasSound());
     wp.play();
-    QVERIFY(sameSound(playingNow(), readMono16(soundFile("pl2.wav"))));
+    QVERIFY(sameSound(lastStarted(), readMono16(soundFile("pl2.wav"))));
 }
 
 void TstWavePlayer::failedLoadOnEmptyPlayerStaysSilent() {
@@ -301,7 +309,7 @@ void TstWavePlayer::soundFreedWhilePlayingStops() {
             QVERIFY(platform::soundIsPlaying());
         }
         QVERIFY(!platform::soundIsPlaying());
-        QVERIFY(platform::soundPlaying().empty());
+        QVERIFY(platform::soundLastStarted().empty());
     }
     QTest::qWait(30);
     QCOMPARE(boxes.seen.size(), 0);
@@ -338,7 +346,7 @@ void TstWavePlayer::chunkClaimingMoreIsCutToWhatIsThere() {
     QVERIFY2(largestRequest < 64 * 1024, QByteArray::number(qulonglong(largestRequest)));
     QVERIFY(wp.hasSound());
     wp.play();
-    QVERIFY(sameSound(playingNow(), clickSamples(samples)));
+    QVERIFY(sameSound(lastStarted(), clickSamples(samples)));
 }
 
 void TstWavePlayer::soundFileSizeLimit_data() {
