@@ -6,6 +6,7 @@
 
 #include "app/Titul.h"
 #include "app/windows.h"
+#include "bench/rally.h"
 #include "match/Game.h"
 #include "platform/display.h"
 
@@ -101,15 +102,8 @@ int main(int argc, char **argv) {
     Form1->CheckBox1.Checked = false;
     Form2->show();
     TForm2 &c = *Form2;
-    c.ball.Left = 100;
-    c.ball.Top = 300;
-    c.ballDX = 5;
-    c.ballDY = -10;
-    c.p1DX = 10;
-    c.p2DX = -10;
-    c.anm.Caption = QStringLiteral("2");
-    c.Timer1.setInterval(0);
-    c.Timer1.setInterval(1);
+    startRally(c);
+    c.Timer1.setInterval(1);  // and now on the real timer
     TickWatch watch;
     watch.clock.start();
     watch.tick = c.Timer1.findChild<QSocketNotifier *>();
@@ -131,8 +125,8 @@ int main(int argc, char **argv) {
     std::sort(watch.tickCpu.begin(), watch.tickCpu.end());
     std::printf("cpu_ms_tick_and_its_repaint_median %.4f\n", percentile(watch.tickCpu, 0.5));
     std::printf("cpu_ms_tick_and_its_repaint_p99 %.4f\n", percentile(watch.tickCpu, 0.99));
-    std::printf("cpu_ms_per_tick_with_repaint_median %.4f\n", cost[cost.size() / 2]);
-    std::printf("cpu_ms_per_tick_with_repaint_p99 %.4f\n", cost[std::size_t(0.99 * double(cost.size() - 1))]);
+    std::printf("cpu_ms_per_tick_with_repaint_median %.4f\n", percentile(cost, 0.5));
+    std::printf("cpu_ms_per_tick_with_repaint_p99 %.4f\n", percentile(cost, 0.99));
     destroyWindows();
     return 0;
 }

@@ -57,10 +57,10 @@ void Timer::fired() {
 }
 
 void Timer::arm(qint64 dueNs) {
-    itimerspec spec{};
-    spec.it_value = toTimespec(std::max<qint64>(dueNs, 1));
-    spec.it_interval = toTimespec(periodNs());
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec when{};
+    when.it_value = toTimespec(std::max<qint64>(dueNs, 1));
+    when.it_interval = toTimespec(periodNs());
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
     nextDueNs_ = dueNs;
     armed_ = true;
 }
