@@ -16,7 +16,7 @@ constexpr qint64 kOutputRate = 44100;
 constexpr qint64 kOutputFrameBytes = 4;
 constexpr qint64 kMaxConvertedBytes = 64 << 20;
 
-std::uint32_t le(const QByteArray &b, qsizetype at, int bytes) {
+std::uint32_t le(QByteArrayView b, qsizetype at, int bytes) {
     std::uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
     return v;
@@ -34,35 +34,55 @@ qsizetype fitSize(QByteArray &b, qsizetype at, qsizetype held) {
     return held;
 }
 
+bool isRiffWave(QByteArrayView b) {
+    return b.size() >= 12 && b.startsWith("RIFF") && b.sliced(8, 4) == "WAVE";
+}
+
 }  // namespace
 
-std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
-    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || QByteArrayView(bytes).sliced(8, 4) != "WAVE")
-        return std::nullopt;
-    fitSize(bytes, 4, bytes.size() - kHeader);
-    qsizetype frameBytes = 0;  // one sample frame, known once the format block is seen
-    std::uint32_t rate = 0;
-    qint64 bitsPerFrame = 0;  // of the coded data; a compressed coding holds fewer bits than its frames
-    qint64 dataBytes = 0;
-    bool playable = false;
+std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes) {
+    if (!isRiffWave(bytes)) return std::nullopt;
+    WaveBlocks blocks;
+    bool format = false;
+    bool fact = false;
     for (qsizetype at = 12; at + kHeader <= bytes.size();) {
         const qsizetype body = at + kHeader;
-        const qsizetype size = fitSize(bytes, at + 4, bytes.size() - body);
-        const QByteArrayView name = QByteArrayView(bytes).sliced(at, 4);
-        if (name == "fmt " && size >= 16) {
-            frameBytes = qMax<qsizetype>(1, le(bytes, body + 12, 2));
-            rate = le(bytes, body + 4, 4);
-            bitsPerFrame = qMax<qint64>(1, le(bytes, body + 2, 2)) * qMax<qint64>(1, le(bytes, body + 14, 2));
-        }
-        // The decoder plays the first data block after the format and nothing after it.
-        if (name == "data" && frameBytes > 0) {
-            playable = size >= frameBytes;
-            dataBytes = size;
-            break;
+        const qsizetype size = qMin<qsizetype>(le(bytes, at + 4, 4), bytes.size() - body);
+        const QByteArrayView name = bytes.sliced(at, 4);
+        const QByteArrayView chunk = bytes.sliced(body, size);
+        if (name == "fmt " && !format) {
+            blocks.format = chunk;
+            format = true;
+        } else if (name == "fact" && !fact) {
+            blocks.fact = chunk;
+            fact = true;
+        } else if (name == "data" && format) {
+            blocks.data = chunk;
+            return blocks;
         }
         at = body + size + (size & 1);
     }
-    if (!playable || !convertsWithinLimits(rate, dataBytes * 8 / bitsPerFrame)) return std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
+    if (!isRiffWave(bytes)) return std::nullopt;
+    fitSize(bytes, 4, bytes.size() - kHeader);
+    for (qsizetype at = 12; at + kHeader <= bytes.size();) {
+        const qsizetype body = at + kHeader;
+        const qsizetype size = fitSize(bytes, at + 4, bytes.size() - body);
+        at = body + size + (size & 1);
+    }
+    const std::optional<WaveBlocks> blocks = findWaveBlocks(bytes);
+    if (!blocks || blocks->format.size() < 16) return std::nullopt;
+    const QByteArrayView format = blocks->format;
+    const qsizetype frameBytes = qMax<qsizetype>(1, le(format, 12, 2));
+    const std::uint32_t rate = le(format, 4, 4);
+    // Of the coded data; a compressed coding holds fewer bits than its frames.
+    const qint64 bitsPerFrame = qMax<qint64>(1, le(format, 2, 2)) * qMax<qint64>(1, le(format, 14, 2));
+    const qint64 dataBytes = blocks->data.size();
+    if (dataBytes < frameBytes || !convertsWithinLimits(rate, dataBytes * 8 / bitsPerFrame))
+        return std::nullopt;
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <optional>
@@ -18,5 +19,16 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes);
 // play, and no more than 64 MB once converted. Asked again of what the decoder really read, since a file
 // may hold more than one format block.
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames);
+
+// The blocks of a wave file that make its sound: the first format block, the first data block after it, and
+// the first fact block before that data (empty when there is none). The check above and the decoder both
+// read the file through this, so they always judge the same blocks. Nothing when the file is no RIFF wave
+// file or lacks either block; a chunk that claims more than is held is taken as what is held.
+struct WaveBlocks {
+    QByteArrayView format;
+    QByteArrayView data;
+    QByteArrayView fact;
+};
+std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes);
 
 }  // namespace platform
