@@ -36,7 +36,7 @@ int s16(QByteArrayView b, qsizetype at) {
 // bytes per channel in turn, eight steps each, the low nibble first.
 constexpr int kImaHeader = 4;
 constexpr int kImaGroup = 4;
-constexpr int kImaStepsPerGroup = 8;
+constexpr int kImaStepsPerGroup = 2 * kImaGroup;
 
 struct ImaChannel {
     int sample;
@@ -58,12 +58,18 @@ void decodeImaBlock(QByteArrayView block, int channels, qint64 frames, std::int1
     for (int c = 0; c < channels; ++c) {
         ImaChannel state{s16(block, kImaHeader * c), std::min(u8(block, kImaHeader * c + 2), 88)};
         out[c] = std::int16_t(state.sample);
-        for (qint64 f = 1; f < frames; ++f) {
-            const qint64 group = (f - 1) / kImaStepsPerGroup;
-            const int inGroup = int((f - 1) % kImaStepsPerGroup);
-            const qsizetype at = kImaHeader * channels + (group * channels + c) * kImaGroup + inGroup / 2;
-            const int byte = u8(block, at);
-            out[f * channels + c] = state.step(inGroup % 2 ? byte >> 4 : byte & 15);
+        std::int16_t *to = out + channels + c;
+        qint64 left = frames - 1;
+        for (qsizetype group = kImaHeader * (channels + c); left > 0; group += kImaGroup * channels) {
+            for (int i = 0; i < kImaGroup && left > 0; ++i) {
+                const int byte = u8(block, group + i);
+                *to = state.step(byte & 15);
+                to += channels;
+                if (--left == 0) break;
+                *to = state.step(byte >> 4);
+                to += channels;
+                --left;
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "platform/wavemix.h"
 #include "platform/waveresample.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -210,6 +212,8 @@ std::optional<std::vector<std::int16_t>> decodeSamples(const Format &f, QByteArr
         if (!adpcm::decodeMs(data, f.channels, f.blockAlign, f.perBlock, f.predictors, frames,
                              samples.data()))
             return std::nullopt;
+    } else if (f.coding == kPcm && f.bits == 16 && f.blockAlign == 2 * f.channels) {
+        qFromLittleEndian<std::int16_t>(data.data(), qsizetype(samples.size()), samples.data());
     } else {
         const int bytes = sampleBytes(f.coding, f.bits);
         std::int16_t *out = samples.data();
@@ -237,8 +241,10 @@ std::optional<OutputSamples> decodeWave(QByteArrayView bytes) {
         *samples = mixDownToStereo(*samples, channels, format->speakerMask);
         channels = 2;
     }
-    if (format->rate != kOutputRate) *samples = resampleToOutputRate(*samples, channels, format->rate);
-    if (channels == 1) *samples = monoToStereo(*samples);
+    if (format->rate != kOutputRate)
+        *samples = resampleToOutputRate(*samples, channels, format->rate);
+    else if (channels == 1)
+        *samples = monoToStereo(*samples);
     return std::move(*samples);
 }
 
