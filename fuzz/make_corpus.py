@@ -141,8 +141,7 @@ def fmt(tag, channels, rate, bits, block=None, extra=b""):
     return chunk(b"fmt ", body)
 
 
-def wave_corpus():
-    d = folder("fuzz_wave")
+def wave_seeds(d):
     shutil.copy(ROOT / "data" / "sound" / "pl3.wav", d / "pl3.wav")
     tone8 = bytes(128 + (40 if (i // 4) % 2 else -40) for i in range(64))
     tone16 = b"".join(struct.pack("<h", 8000 if (i // 4) % 2 else -8000) for i in range(64))
@@ -175,6 +174,29 @@ def wave_corpus():
     put(d, "empty-data-then-full.wav", riff(fmt(6, 1, 8000, 8), chunk(b"data", b""), chunk(b"data", b"\xd5\x55" * 16)))
     put(d, "header-only", b"RIFF\x04\x00\x00\x00WAVE")
     put(d, "empty", b"")
+    # The block codings' other layouts: stereo, a last block cut short, the fact count, the extensible
+    # wrapping; and the paths that mix channels down or resample.
+    ima_stereo = struct.pack("<hBBhBB", 1000, 0, 0, 32767, 88, 0) + bytes(i * 37 % 256 for i in range(504))
+    put(d, "ima-adpcm-stereo-cut.wav", riff(fmt(0x11, 2, 22050, 4, block=512, extra=struct.pack("<H", 505)),
+                                            chunk(b"fact", struct.pack("<I", 600)),
+                                            chunk(b"data", ima_stereo + ima_stereo[:100])))
+    put(d, "ima-adpcm-extensible.wav",
+        riff(fmt(0xFFFE, 1, 8000, 4, block=256, extra=struct.pack("<HI", 505, 4) + b"\x11\x00" + guid_pcm[2:]),
+             chunk(b"data", ima_block)))
+    ms_stereo = struct.pack("<BBhhhhhh", 1, 6, 20, 300, -10, 5, 0, 7) + bytes(i * 53 % 256 for i in range(50))
+    put(d, "ms-adpcm-stereo-cut.wav", riff(fmt(2, 2, 11025, 4, block=64, extra=struct.pack("<HH", 52, len(coefs)) +
+                                               ms_extra[4:]),
+                                           chunk(b"fact", struct.pack("<I", 60)),
+                                           chunk(b"data", ms_stereo + ms_stereo[:20])))
+    put(d, "float64.wav", riff(fmt(3, 1, 48000, 64), chunk(b"data", struct.pack("<8d", *[0.5, -1.5] * 4))))
+    six = b"".join(struct.pack("<6h", *[(i * 997 + c * 331) % 20000 - 10000 for c in range(6)]) for i in range(16))
+    put(d, "pcm16-6ch-96k.wav", riff(fmt(0xFFFE, 6, 96000, 16, extra=struct.pack("<HI", 16, 0x3F) + guid_pcm),
+                                     chunk(b"data", six)))
+
+
+def wave_corpus():
+    for target in ("fuzz_wave", "fuzz_wavedecode"):
+        wave_seeds(folder(target))
 
 
 settings_corpora()

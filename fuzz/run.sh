@@ -11,7 +11,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip
-                                      fuzz_picture fuzz_wave)
+                                      fuzz_picture fuzz_wave fuzz_wavedecode)
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
