@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[]) {
     // A fixed trim threshold keeps the heap from holding freed picture buffers, and one arena serves the few
-    // threads Qt and SDL start, which allocate little: both hold the match's memory down.
+    // threads Qt and the sound output start, which allocate little: both hold the match's memory down.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 1);
     platform::reportWritesPastTheSizeLimit();

@@ -11,7 +11,7 @@
 
 inline int runWithWindows(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("ZINTRA_SOUND_DEVICE", "none");
     QApplication app(argc, argv);
     createWindows();
     benchmark::Initialize(&argc, argv);

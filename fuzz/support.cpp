@@ -48,7 +48,7 @@ void startHeadless(int *argc, char ***argv) {
     (void)argc;
     if (app) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("ZINTRA_SOUND_DEVICE", "none");
     app = new QGuiApplication(appArgc, appArgv);
     platform::setBoxHook([](const platform::Box &box) {
         boxes().append(box);

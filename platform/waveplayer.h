@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform {
 
 // The sound output is open only while a match may sound: opened when a match starts or goes on, so that the
 // first stroke does not wait for the device, and closed when the title menu comes back, once the sound still
-// playing has ended. Players open it themselves on first use as well.
+// playing has ended. Players open it themselves on first use as well. It plays on the ALSA device named by
+// ZINTRA_SOUND_DEVICE ("default" when unset; "none" plays nothing), and goes on silent where none opens.
 void openSoundOutput();
 void closeSoundOutput();
 bool soundOutputIsOpen();
@@ -20,6 +22,10 @@ bool soundIsPlaying();
 // 44.1 kHz, 16-bit, left and right in turn. Empty when none was started or its player has let it go; valid
 // while that player keeps it.
 std::span<const std::int16_t> soundLastStarted();
+
+// From the next opening of the output on, its frames go to the file at `path` instead of a sound card, at a
+// card's pace and in the same format: what a player would have heard, for checking it.
+void recordSoundOutputTo(const QString &path);
 
 // Plays one wave file held in memory. Every player shares the one sound output: starting a sound cuts off
 // the one still playing, whichever player started it.
@@ -41,9 +47,7 @@ class WavPlayer {
     bool hasSound() const;
 
   private:
-    std::uint8_t *samples_ = nullptr;  // in the output's own format, from SDL's allocator
-    std::uint32_t bytes_ = 0;
-    bool held_ = false;  // also true without samples where no audio at all could be started
+    std::vector<std::int16_t> samples_;  // in the output's own format, converted at load
 };
 
 }  // namespace platform

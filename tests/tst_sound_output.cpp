@@ -1,5 +1,6 @@
-// What really comes out of the sound output: SDL's disk driver writes every mixed frame to a file, and the
-// tests look for the game's sounds in it. A program of its own, since the driver is chosen once per process.
+// What really comes out of the sound output: the output records every frame it plays to a file, at a sound
+// card's pace, and the tests look for the game's sounds in it. A program of its own, since the output is
+// recorded from its first opening on.
 
 #include "platform/messages.h"
 #include "platform/waveplayer.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr qint64 kBufferFrames = 512;
+// How long a test listens on once a sound has ended, for anything that sounds after it.
+constexpr int kAfterMs = 60;
 constexpr int kChannels = 2;  // the output's format: 44.1 kHz, 16-bit stereo
 
 QString soundFile(const char *name) {
@@ -114,8 +117,7 @@ class TstSoundOutput : public QObject {
 void TstSoundOutput::initTestCase() {
     QVERIFY(dir_.isValid());
     output_ = dir_.filePath("output.raw");
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output_));
+    platform::recordSoundOutputTo(output_);
     platform::setBoxHook([](const platform::Box &box) {
         qWarning("unexpected box: %s", qPrintable(box.text));
         return true;
@@ -124,7 +126,7 @@ void TstSoundOutput::initTestCase() {
     platform::WavPlayer opener;
     opener.loadFromFile(soundFile("pl2.wav"));  // starts the output
     QVERIFY(opener.hasSound());
-    QTRY_VERIFY_WITH_TIMEOUT(written() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output_), 20000);
 }
 
 std::vector<std::int16_t> TstSoundOutput::writtenFrom(qint64 from, int channel) const {
@@ -144,8 +146,8 @@ void TstSoundOutput::hitSoundReachesTheOutputOnce() {
     wp2.loadFromFile(soundFile("pl2.wav"));
     const qint64 start = written();
     wp2.play();
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= start + qint64(hit.size() + 8 * kBufferFrames) * 2 * kChannels,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
+    QTest::qWait(kAfterMs);
 
     const std::vector<std::int16_t> out = writtenFrom(start);
     const auto first =
@@ -184,9 +186,8 @@ void TstSoundOutput::secondSoundCutsOffTheFirst() {
         QThread::msleep(1);
     wp2.play();
     QVERIFY(written() >= start + 6 * kBufferFrames * 2 * kChannels);
-    const qint64 second = written();
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= second + qint64(hit.size() + 8 * kBufferFrames) * 2 * kChannels,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
+    QTest::qWait(kAfterMs);
     const std::vector<std::int16_t> out = writtenFrom(start);
 
     // Where the miss begins.
@@ -245,8 +246,8 @@ void TstSoundOutput::otherFormatsPlayConverted() {
 
     const qint64 start = written();
     wp.play();
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= start + qint64(outFrames + 8 * kBufferFrames) * 2 * kChannels,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
+    QTest::qWait(kAfterMs);
     const std::vector<std::int16_t> left = writtenFrom(start, 0);
     const std::size_t first = firstSound(left);
     QVERIFY2(first < left.size(), "the tone never sounded");

@@ -10,20 +10,21 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <SDL.h>
+#include <QThread>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
 // The test program runs itself with one of these to play a part that needs a process of its own.
 constexpr const char *kHoldSound = "--hold-sound";  // plays, then waits in the event loop to be ended
 constexpr const char *kReport = "--report";         // loads and plays, then prints what happened
+constexpr const char *kPlayOut = "--play-out";      // plays two sounds to their end, then closes the output
 
 // Every box shown while it lives, answered at once.
 struct Boxes {
@@ -104,30 +105,8 @@ std::vector<std::int16_t> clickSamples(int count) {
     return s;
 }
 
-// The largest block SDL asked for since the last reset: what its decoder reserves for a sound.
+// The largest block asked of operator new since the last reset: what the decoder reserves for a sound.
 std::size_t largestRequest = 0;
-SDL_malloc_func sdlMalloc;
-SDL_calloc_func sdlCalloc;
-SDL_realloc_func sdlRealloc;
-SDL_free_func sdlFree;
-
-void watchSdlMemory() {
-    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
-    SDL_SetMemoryFunctions(
-        [](std::size_t n) {
-            largestRequest = std::max(largestRequest, n);
-            return sdlMalloc(n);
-        },
-        [](std::size_t count, std::size_t n) {
-            largestRequest = std::max(largestRequest, count * n);
-            return sdlCalloc(count, n);
-        },
-        [](void *p, std::size_t n) {
-            largestRequest = std::max(largestRequest, n);
-            return sdlRealloc(p, n);
-        },
-        [](void *p) { sdlFree(p); });
-}
 
 // A short, valid AIFF file: a sound, but not a wave file.
 QByteArray aiff() {
@@ -170,7 +149,37 @@ int report(int argc, char **argv) {
     return 0;
 }
 
+// The miss and then the hit, each to its end; then the output closes.
+int playOut(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    platform::setBoxHook([](const platform::Box &) { return true; });
+    platform::WavPlayer miss, hit;
+    miss.loadFromFile(soundFile("beat5.wav"));
+    hit.loadFromFile(soundFile("pl3.wav"));
+    for (platform::WavPlayer *p : {&miss, &hit}) {
+        p->play();
+        while (platform::soundIsPlaying()) QThread::msleep(1);
+    }
+    platform::closeSoundOutput();
+    std::printf("open=%d\n", int(platform::soundOutputIsOpen()));
+    return 0;
+}
+
 }  // namespace
+
+void *operator new(std::size_t n) {
+    largestRequest = std::max(largestRequest, n);
+    if (void *p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
 
 class TstWavePlayer : public QObject {
     Q_OBJECT
@@ -188,6 +197,7 @@ class TstWavePlayer : public QObject {
     void processEndsOnSignal_data();
     void processEndsOnSignal();
     void noSoundDeviceGoesOnSilently();
+    void soundCardGetsTheSoundAsItIs();
 };
 
 void TstWavePlayer::everyShippedSoundLoadsAndReplacesTheLast() {
@@ -405,7 +415,7 @@ void TstWavePlayer::processEndsOnSignal() {
 void TstWavePlayer::noSoundDeviceGoesOnSilently() {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("SDL_AUDIODRIVER", "no-such-driver");
+    env.insert("ZINTRA_SOUND_DEVICE", "no-such-device");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {kReport});
     QVERIFY(child.waitForFinished(20000));
@@ -418,10 +428,34 @@ void TstWavePlayer::noSoundDeviceGoesOnSilently() {
     QVERIFY2(err.contains("without sound"), err.constData());
 }
 
+// Through ALSA itself, to its file device: everything the game writes to a sound card reaches it, in order
+// and unchanged, and closing the output lets the last sound end first.
+void TstWavePlayer::soundCardGetsTheSoundAsItIs() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString raw = dir.filePath("card.raw");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZINTRA_SOUND_DEVICE", "file:'" + raw + "',raw");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {kPlayOut});
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardError(), QByteArray());
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("open=0\n"));
+
+    std::vector<std::int16_t> expected;
+    for (const char *name : {"beat5.wav", "pl3.wav"})
+        for (std::int16_t v : readMono16(soundFile(name))) expected.insert(expected.end(), {v, v});
+    const QByteArray got = fileBytes(raw);
+    QCOMPARE(got.size(), qsizetype(expected.size() * sizeof(std::int16_t)));
+    QVERIFY(std::memcmp(got.constData(), expected.data(), std::size_t(got.size())) == 0);
+}
+
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], kHoldSound) == 0) return holdSound(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], kReport) == 0) return report(argc, argv);
-    watchSdlMemory();
+    if (argc == 2 && std::strcmp(argv[1], kPlayOut) == 0) return playOut(argc, argv);
     QCoreApplication app(argc, argv);
     TstWavePlayer test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,19 @@
+#pragma once
+
+// The one sound output of the process and its one channel, as the wave players use it. What callers outside
+// the players see of it is declared in waveplayer.h.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::output {
+
+// Opens the output if it is not open: on the sound card, or on the silent clock where none opens.
+void open();
+// Starts `frames` frames at `samples` from their first one, cutting off whatever plays. The samples must stay
+// valid until they are forgotten.
+void start(const std::int16_t *samples, std::size_t frames);
+// The samples are about to be freed: off the channel with them, if they are on it.
+void forget(const std::int16_t *samples);
+
+}  // namespace platform::output
