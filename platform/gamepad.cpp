@@ -46,9 +46,10 @@ struct ControllerSupport {
 // SDL where a controller may be there: in the process already (whoever brought it may have made
 // controllers of its own), or loaded once the system shows a joystick. Nothing while neither.
 const SdlApi *findSdl() {
+    static JoystickLookout lookout;
     SdlLibrary &library = sdlLibrary();
     if (const SdlApi *api = library.inProcess()) return api;
-    if (library.missing() || !joystickShown()) return nullptr;
+    if (library.missing() || !lookout.shown()) return nullptr;
     return library.load();
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +49,13 @@ bool joystickNodeShown(const std::string &root) {
     return false;
 }
 
+// Where a sysfs link points, or nothing for no link.
+std::string linkTarget(const std::string &path) {
+    char target[512];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    return n > 0 && std::size_t(n) < sizeof target ? std::string(target, std::size_t(n)) : std::string();
+}
+
 // Buttons and axes that only game controllers have. A mouse with so many buttons that they run into the
 // joystick range has the button just below it too, and is not one.
 bool joystickButtonsOrAxes(const InputCapabilities &d) {
@@ -56,6 +64,18 @@ bool joystickButtonsOrAxes(const InputCapabilities &d) {
          d.key.any(BTN_DPAD_UP, BTN_DPAD_RIGHT)))
         return true;
     return d.abs.any(ABS_RX, ABS_PRESSURE - 1);
+}
+
+// The rule below on the device whose sysfs directory is `device`.
+bool joystickAt(const std::string &device) {
+    InputCapabilities caps{{},
+                           CapabilityBits(readAttribute(device + "capabilities/key")),
+                           CapabilityBits(readAttribute(device + "capabilities/abs")),
+                           {}};
+    if (!joystickButtonsOrAxes(caps)) return false;
+    caps.ev = CapabilityBits(readAttribute(device + "capabilities/ev"));
+    caps.properties = CapabilityBits(readAttribute(device + "properties"));
+    return looksLikeJoystick(caps);
 }
 
 }  // namespace
@@ -106,25 +126,34 @@ bool looksLikeJoystick(const InputCapabilities &d) {
 }
 
 // Each evdev node's device publishes its capabilities in sysfs; reading them opens no device and needs no
-// permission. The key and axis bitmaps go first: most devices (keyboards, mice) end there.
-bool joystickShown(const std::string &root) {
-    if (joystickNodeShown(root)) return true;
-    const std::string classDir = root + "/sys/class/input/";
+// permission. The key and axis bitmaps go first: most devices (keyboards, mice) end there. An event node
+// links to its input device, whose number the kernel never gives twice in a run, so a device already found
+// to be none is known by where its node links to.
+JoystickLookout::JoystickLookout(std::string root) : root_(std::move(root)) {}
+
+bool JoystickLookout::shown() {
+    if (joystickNodeShown(root_)) return true;
+    const std::string classDir = root_ + "/sys/class/input/";
     const Directory dir = openDirectory(classDir);
     if (!dir) return false;
+    std::vector<std::string> none;
     while (const dirent *entry = ::readdir(dir.get())) {
         if (!startsWith(entry->d_name, "event")) continue;
-        const std::string device = classDir + entry->d_name + "/device/";
-        InputCapabilities caps{{},
-                               CapabilityBits(readAttribute(device + "capabilities/key")),
-                               CapabilityBits(readAttribute(device + "capabilities/abs")),
-                               {}};
-        if (!joystickButtonsOrAxes(caps)) continue;
-        caps.ev = CapabilityBits(readAttribute(device + "capabilities/ev"));
-        caps.properties = CapabilityBits(readAttribute(device + "properties"));
-        if (looksLikeJoystick(caps)) return true;
+        const std::string node = classDir + entry->d_name;
+        const std::string device = linkTarget(node);
+        if (!device.empty() && std::find(none_.begin(), none_.end(), device) != none_.end()) {
+            none.push_back(device);
+            continue;
+        }
+        if (joystickAt(node + "/device/")) return true;
+        if (!device.empty()) none.push_back(device);
     }
+    none_ = std::move(none);
     return false;
+}
+
+bool joystickShown(const std::string &root) {
+    return JoystickLookout(root).shown();
 }
 
 }  // namespace platform

@@ -31,8 +31,20 @@ struct InputCapabilities {
 // Whether udev would take the device for a joystick (ID_INPUT_JOYSTICK), which is what SDL goes by.
 bool looksLikeJoystick(const InputCapabilities &device);
 
-// Whether any input device under `root` (the file system's root by default; tests give a tree of their own)
-// looks like a joystick, or the kernel made a joystick node (/dev/input/js*) for one.
+// Looks for a joystick again and again: whether any input device under `root` (the file system's root by
+// default; tests give a tree of their own) looks like one, or the kernel made a joystick node
+// (/dev/input/js*) for one. A device found to be none is not read again while it is there.
+class JoystickLookout {
+  public:
+    explicit JoystickLookout(std::string root = {});
+    bool shown();
+
+  private:
+    std::string root_;
+    std::vector<std::string> none_;  // where the event nodes found to be no joystick link to
+};
+
+// One look.
 bool joystickShown(const std::string &root = {});
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "tests/fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,14 +54,35 @@ InputCapabilities capabilitiesOf(const Device &d) {
             CapabilityBits(d.abs.toStdString()), CapabilityBits(d.properties.toStdString())};
 }
 
-// Lays out /sys/class/input/NAME/device/ as the kernel does, under `root`.
-void addDevice(const QString &root, const QString &name, const Device &d) {
-    const QString dir = root + QStringLiteral("/sys/class/input/") + name + QStringLiteral("/device/");
+void writeCapabilities(const QString &dir, const Device &d) {
     QVERIFY(QDir().mkpath(dir + QStringLiteral("capabilities")));
     writeBytes(dir + QStringLiteral("capabilities/ev"), d.ev);
     writeBytes(dir + QStringLiteral("capabilities/key"), d.key);
     writeBytes(dir + QStringLiteral("capabilities/abs"), d.abs);
     writeBytes(dir + QStringLiteral("properties"), d.properties);
+}
+
+// Lays out /sys/class/input/NAME/device/ under `root` as plain directories.
+void addDevice(const QString &root, const QString &name, const Device &d) {
+    writeCapabilities(root + QStringLiteral("/sys/class/input/") + name + QStringLiteral("/device/"), d);
+}
+
+// Lays out the input device INPUT with its event node NAME under `root` as the kernel does: the device in
+// /sys/devices/, /sys/class/input/NAME a link to its event node there, whose "device" links back up.
+void plugDevice(const QString &root, const QString &name, const QString &input, const Device &d) {
+    const QString devices = QStringLiteral("/sys/devices/virtual/input/");
+    const QString inputDir = root + devices + input + u'/';
+    writeCapabilities(inputDir, d);
+    QVERIFY(QDir().mkpath(inputDir + name));
+    QVERIFY(QFile::link(QStringLiteral("../../") + input, inputDir + name + QStringLiteral("/device")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/sys/class/input")));
+    QVERIFY(QFile::link(QStringLiteral("../../devices/virtual/input/") + input + u'/' + name,
+                        root + QStringLiteral("/sys/class/input/") + name));
+}
+
+void unplugDevice(const QString &root, const QString &name, const QString &input) {
+    QVERIFY(QFile::remove(root + QStringLiteral("/sys/class/input/") + name));
+    QVERIFY(QDir(root + QStringLiteral("/sys/devices/virtual/input/") + input).removeRecursively());
 }
 
 }  // namespace
@@ -74,6 +96,7 @@ class TstControllerGate : public QObject {
     void joystickRule_data();
     void joystickRule();
     void sysfsTree();
+    void devicesComeAndGo();
     void libraryMissing();
 };
 
@@ -166,6 +189,27 @@ void TstControllerGate::sysfsTree() {
     QVERIFY(!shown());
     writeBytes(root + QStringLiteral("/dev/input/js0"), {});
     QVERIFY(shown());
+}
+
+// A look after look: a device that is none is not taken for one later, and a controller that comes under
+// an event node's name used before is seen.
+void TstControllerGate::devicesComeAndGo() {
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString root = tmp.path();
+    platform::JoystickLookout lookout(root.toStdString());
+    plugDevice(root, QStringLiteral("event0"), QStringLiteral("input3"), kKeyboard);
+    plugDevice(root, QStringLiteral("event1"), QStringLiteral("input4"), kMouse);
+    QVERIFY(!lookout.shown());
+    QVERIFY(!lookout.shown());
+    unplugDevice(root, QStringLiteral("event1"), QStringLiteral("input4"));
+    plugDevice(root, QStringLiteral("event1"), QStringLiteral("input9"), kXbox360Pad);
+    QVERIFY(lookout.shown());
+    QVERIFY(platform::joystickShown(root.toStdString()));
+    unplugDevice(root, QStringLiteral("event1"), QStringLiteral("input9"));
+    QVERIFY(!lookout.shown());
+    plugDevice(root, QStringLiteral("event1"), QStringLiteral("input10"), kXbox360Pad);
+    QVERIFY(lookout.shown());
 }
 
 // Without the library, or with a library that lacks SDL's functions, controllers are simply not there, and
