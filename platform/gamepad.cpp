@@ -1,8 +1,8 @@
 #include "platform/gamepad.h"
 
+#include "platform/joystickdevices.h"
+#include "platform/sdlapi.h"
 #include "platform/timer.h"
-
-#include <SDL.h>
 
 #include <utility>
 
@@ -29,6 +29,8 @@ int stickDirection(int previous, int value) {
 
 enum Dpad { Up, Down, Left, Right };
 
+const SdlApi *sdl = nullptr;  // SDL's functions, from the opening of the controller support on
+
 // SDL's controller support, opened once for the whole run and closed at exit. (Opened again after a close
 // while SDL's joystick part stays up, SDL would report every button twice.)
 struct ControllerSupport {
@@ -36,21 +38,36 @@ struct ControllerSupport {
     bool opened = false;
     ~ControllerSupport() {
         if (!opened) return;
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (sdl->WasInit(SDL_INIT_EVERYTHING) == 0) sdl->Quit();
     }
 };
 
-bool openSupport() {
+// SDL where a controller may be there: in the process already (whoever brought it may have made
+// controllers of its own), or loaded once the system shows a joystick. Nothing while neither.
+const SdlApi *findSdl() {
+    static JoystickLookout lookout;
+    SdlLibrary &library = sdlLibrary();
+    if (const SdlApi *api = library.inProcess()) return api;
+    if (library.missing() || !lookout.shown()) return nullptr;
+    return library.load();
+}
+
+enum class Support { NotYet, Open, Unavailable };
+
+Support openSupport() {
     static ControllerSupport support;
-    if (support.tried) return support.opened;
+    if (support.tried) return support.opened ? Support::Open : Support::Unavailable;
+    const SdlApi *api = findSdl();
+    if (!api) return sdlLibrary().missing() ? Support::Unavailable : Support::NotYet;
     support.tried = true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl = api;
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL has no window of its own here, so it would otherwise take every controller event as one for a
     // window in the background and drop it.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    support.opened = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    return support.opened;
+    sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    support.opened = sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return support.opened ? Support::Open : Support::Unavailable;
 }
 
 }  // namespace
@@ -62,22 +79,32 @@ Gamepads::Gamepads(KeyRepeat &keys, Bindings bindings) : keys_(keys), bindings_(
 
 Gamepads::~Gamepads() {
     for (Pad &pad : pads_)
-        if (pad.controller) SDL_GameControllerClose(pad.controller);
+        if (pad.controller) sdl->GameControllerClose(pad.controller);
 }
 
 void Gamepads::start() {
-    if (!opened_) opened_ = openSupport();
-    if (!opened_) return;
     shown_ = true;
-    // What the controllers did while the court was hidden is old news: they are taken as they are now.
+    open();
+    if (opened_) takeAsTheyAre();
+    reschedule();
+}
+
+void Gamepads::open() {
+    if (opened_ || unavailable_) return;
+    const Support support = openSupport();
+    opened_ = support == Support::Open;
+    unavailable_ = support == Support::Unavailable;
+}
+
+// What the controllers did while the court was hidden is old news: they are taken as they are now.
+void Gamepads::takeAsTheyAre() {
     inPoll_ = true;
-    SDL_PumpEvents();
+    sdl->PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(&event, true);
+    while (sdl->PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(&event, true);
     fillFreeSlots();
     inPoll_ = false;
     payStops();
-    reschedule();
 }
 
 void Gamepads::payStops() {
@@ -93,14 +120,27 @@ void Gamepads::stop() {
 }
 
 void Gamepads::poll() {
-    if (!opened_ || inPoll_) return;
+    if (inPoll_) return;
+    if (!opened_) {
+        lookForSupport();
+        return;
+    }
     inPoll_ = true;
-    SDL_PumpEvents();
+    sdl->PumpEvents();
     SDL_Event event;
     // A character may hide the court (Start pauses): what follows it is then taken quietly.
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (sdl->PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handle(&event, !shown_);
     inPoll_ = false;
+}
+
+// Without SDL each reading on the court looks for a controller that the system shows, and one that shows is
+// taken at once.
+void Gamepads::lookForSupport() {
+    if (!shown_) return;
+    open();
+    if (opened_) takeAsTheyAre();
+    if (opened_ || unavailable_) reschedule();
 }
 
 int Gamepads::connected() const {
@@ -163,12 +203,12 @@ void Gamepads::handle(const void *raw, bool quiet) {
 }
 
 void Gamepads::added(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (!sdl->IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = sdl->JoystickGetDeviceInstanceID(deviceIndex);
     if (playerOf(id) >= 0) return;
     for (Pad &pad : pads_) {
         if (pad.controller) continue;
-        SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex);
+        SDL_GameController *controller = sdl->GameControllerOpen(deviceIndex);
         if (!controller) return;
         pad = Pad{};
         pad.controller = controller;
@@ -182,7 +222,7 @@ void Gamepads::removed(std::int32_t id) {
     const int player = playerOf(id);
     if (player < 0) return;
     Pad &pad = pads_[std::size_t(player)];
-    SDL_GameControllerClose(pad.controller);
+    sdl->GameControllerClose(pad.controller);
     pad = Pad{};
     keys_.release(alongKey(player));
     // Its player stands still, whatever the controller last said; with the court hidden, once it shows.
@@ -194,7 +234,7 @@ void Gamepads::removed(std::int32_t id) {
 
 // A controller waiting beyond the first two takes the place that came free.
 void Gamepads::fillFreeSlots() {
-    for (int i = 0; i < SDL_NumJoysticks() && connected() < kPlayers; ++i) added(i);
+    for (int i = 0; i < sdl->NumJoysticks() && connected() < kPlayers; ++i) added(i);
 }
 
 void Gamepads::pressed(int player, int button) {
@@ -252,12 +292,14 @@ std::uint32_t Gamepads::alongKey(int player) const {
     return 0x4000'0000u + std::uint32_t(player);
 }
 
+// Shown, the court reads its controllers, or looks for one (through SDL once it is there, before that in
+// what the system shows); hidden, or with no controller support to be had, nothing wakes it.
 void Gamepads::reschedule() {
-    if (!opened_ || !shown_) {
+    if (!shown_ || unavailable_) {
         timer_.stop();
         return;
     }
-    timer_.start(connected() ? kPollMs : kLookForPadsMs);
+    timer_.start(opened_ && connected() ? kPollMs : kLookForPadsMs);
 }
 
 }  // namespace platform

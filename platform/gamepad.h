@@ -33,7 +33,8 @@ class Gamepads {
     Gamepads(const Gamepads &) = delete;
     Gamepads &operator=(const Gamepads &) = delete;
 
-    // The court is shown: controllers are read from now on (the controller support opens on first use).
+    // The court is shown: controllers are read from now on. The controller support opens on first use where
+    // a controller may be there, else at the first reading that finds one.
     void start();
     // The court is hidden: no more reading, so nothing wakes the program.
     void stop();
@@ -57,6 +58,9 @@ class Gamepads {
     };
     static constexpr int kPlayers = 2;
 
+    void open();
+    void takeAsTheyAre();
+    void lookForSupport();
     void handle(const void *event, bool quiet);
     void added(int deviceIndex);
     void removed(std::int32_t id);
@@ -73,6 +77,7 @@ class Gamepads {
     std::array<Pad, kPlayers> pads_{};
     std::array<bool, kPlayers> stopOwed_{};  // a controller pulled out while the court was hidden
     bool opened_ = false;
+    bool unavailable_ = false;  // SDL or its controller support is missing: the keyboard alone plays
     bool shown_ = false;
     bool inPoll_ = false;
     QTimer timer_;
