@@ -77,14 +77,15 @@ bool readMsPredictors(QByteArrayView extension, Format &f) {
     return true;
 }
 
-// Checks the block layout of the ADPCM codings and settles how many frames a block holds.
+// Checks the block layout of the ADPCM codings and settles how many frames a block holds: what the format
+// says, but never more than the block has room for.
 bool settleBlocks(Format &f) {
     if (f.bits != 4) return false;
     const int most = f.coding == kImaAdpcm ? adpcm::imaMostPerBlock(f.blockAlign, f.channels)
                                            : adpcm::msMostPerBlock(f.blockAlign, f.channels);
-    if (most < (f.coding == kImaAdpcm ? 1 : 2)) return false;
-    if (f.perBlock == 0) f.perBlock = most;
-    return f.perBlock <= most && f.perBlock >= (f.coding == kImaAdpcm ? 1 : 2);
+    if (most < 1) return false;
+    if (f.perBlock == 0 || f.perBlock > most) f.perBlock = most;
+    return true;
 }
 
 std::optional<Format> readFormat(QByteArrayView block) {
