@@ -68,8 +68,9 @@ int sampleBytes(std::uint16_t coding, int bits) {
 bool readMsPredictors(QByteArrayView extension, Format &f) {
     if (extension.size() < 4) return false;
     f.perBlock = int(le(extension, 0, 2));
-    const int count = int(le(extension, 2, 2));
-    if (count < 1 || count > kMostMsPredictors || extension.size() < 4 + 4 * qsizetype(count)) return false;
+    // A block names its predictor in one byte: a longer table holds nothing a block can use.
+    const int count = std::min(int(le(extension, 2, 2)), kMostMsPredictors);
+    if (count < 1 || extension.size() < 4 + 4 * qsizetype(count)) return false;
     for (int i = 0; i < count; ++i) {
         const qsizetype at = 4 + 4 * qsizetype(i);
         f.predictors.push_back({std::int16_t(le(extension, at, 2)), std::int16_t(le(extension, at + 2, 2))});
