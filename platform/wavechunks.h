@@ -11,13 +11,14 @@ namespace platform {
 // Makes the chunk sizes of a RIFF wave file agree with the bytes held, before a decoder trusts them: the
 // RIFF size and every chunk that claims more than there is are cut to what there is, so no decoder reserves
 // memory for bytes that do not exist. Nothing when no sound is left to play (no format block, or no whole
-// sample frame in the first data block after it, the one a decoder plays), and nothing for a sample rate no
-// sound card plays or a sound that would grow past 64 MB when converted for the output.
+// block of samples in the first data block after the first format block: the ones the decoder plays), and
+// nothing for a sample rate no sound card plays or a sound that would grow past 64 MB when converted for the
+// output.
 std::optional<QByteArray> fitWaveChunks(QByteArray bytes);
 
 // Whether a sound of `frames` sample frames at `rate` can be converted for the output: a rate sound cards
-// play, and no more than 64 MB once converted. Asked again of what the decoder really read, since a file
-// may hold more than one format block.
+// play, and no more than 64 MB once converted. Asked again by the decoder of the frames it really decodes,
+// which for the block codings the size of the data only estimates.
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames);
 
 // The blocks of a wave file that make its sound: the first format block, the first data block after it, and

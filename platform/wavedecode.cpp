@@ -68,8 +68,9 @@ int sampleBytes(std::uint16_t coding, int bits) {
 bool readMsPredictors(QByteArrayView extension, Format &f) {
     if (extension.size() < 4) return false;
     f.perBlock = int(le(extension, 0, 2));
-    const int count = int(le(extension, 2, 2));
-    if (count < 1 || count > kMostMsPredictors || extension.size() < 4 + 4 * qsizetype(count)) return false;
+    // A block names its predictor in one byte: a longer table holds nothing a block can use.
+    const int count = std::min(int(le(extension, 2, 2)), kMostMsPredictors);
+    if (count < 1 || extension.size() < 4 + 4 * qsizetype(count)) return false;
     for (int i = 0; i < count; ++i) {
         const qsizetype at = 4 + 4 * qsizetype(i);
         f.predictors.push_back({std::int16_t(le(extension, at, 2)), std::int16_t(le(extension, at + 2, 2))});
@@ -77,14 +78,15 @@ bool readMsPredictors(QByteArrayView extension, Format &f) {
     return true;
 }
 
-// Checks the block layout of the ADPCM codings and settles how many frames a block holds.
+// Checks the block layout of the ADPCM codings and settles how many frames a block holds: what the format
+// says, but never more than the block has room for.
 bool settleBlocks(Format &f) {
     if (f.bits != 4) return false;
     const int most = f.coding == kImaAdpcm ? adpcm::imaMostPerBlock(f.blockAlign, f.channels)
                                            : adpcm::msMostPerBlock(f.blockAlign, f.channels);
-    if (most < (f.coding == kImaAdpcm ? 1 : 2)) return false;
-    if (f.perBlock == 0) f.perBlock = most;
-    return f.perBlock <= most && f.perBlock >= (f.coding == kImaAdpcm ? 1 : 2);
+    if (most < 1) return false;
+    if (f.perBlock == 0 || f.perBlock > most) f.perBlock = most;
+    return true;
 }
 
 std::optional<Format> readFormat(QByteArrayView block) {

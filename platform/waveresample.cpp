@@ -16,9 +16,11 @@ namespace {
 constexpr double kZeroCrossings = 32;
 constexpr double kCutoff = 0.92;
 constexpr double kBeta = 8.0;
-// Rates whose ratio to 44.1 kHz needs more phases than this share this many, and blend two neighbouring
-// rows; the usual rates (8, 11.025, 16, 22.05, 32, 48, 88.2, 96 kHz...) get a row for every phase they use.
+// Rates whose ratio to 44.1 kHz needs more phases than this share a table of fewer rows and blend two
+// neighbouring rows; the usual rates (8, 11.025, 16, 22.05, 32, 48, 88.2, 96 kHz...) get a row for every
+// phase they use.
 constexpr int kMostPhases = 1024;
+constexpr int kBlendedPhases = 256;
 
 // Four sums of four lanes, which the compiler keeps in vector registers, so that no sum waits for the one
 // before it; the taps come in multiples of sixteen.
@@ -55,7 +57,7 @@ Kernel kernelFor(std::uint32_t rate) {
     const std::uint32_t common = std::gcd(rate, kOutputRate);
     const int needed = int(kOutputRate / common);
     k.exact = needed <= kMostPhases;
-    k.phases = k.exact ? needed : kMostPhases;
+    k.phases = k.exact ? needed : kBlendedPhases;
     k.step = common;
     k.rows.resize(std::size_t(k.phases + 1) * std::size_t(k.taps));
     const double windowScale = 1 / besselI0(kBeta);

@@ -217,6 +217,11 @@ void TstWaveDecode::codingGivesItsSamples_data() {
         "074f1082");
     const Samples imaSamples{1000, 1011, 1013, 988, 1022, 1026, 1038, 1056, 1053};
     QTest::newRow("IMA ADPCM") << wave(format(0x11, 1, 44100, 4, 8, le(9, 2)), imaBlock) << both(imaSamples);
+    // A block says it holds more frames than it has room for: it gives what it holds.
+    Samples twice = imaSamples;
+    twice.insert(twice.end(), imaSamples.begin(), imaSamples.end());
+    QTest::newRow("IMA ADPCM, frames per block past the block")
+        << wave(format(0x11, 1, 44100, 4, 8, le(12, 2)), imaBlock + imaBlock) << both(twice);
     // The fact block counts the frames the padded last block really holds.
     QTest::newRow("IMA ADPCM, fact") << wave(format(0x11, 1, 44100, 4, 8, le(9, 2)), imaBlock,
                                              chunk("fact", le(5, 4)))
@@ -461,7 +466,8 @@ void TstWaveDecode::downmixNeverClips() {
     QCOMPARE(out->size(), std::size_t(4));
     const auto [quieter, louder] = std::minmax((*out)[0], (*out)[1]);
     const auto [lower, higher] = std::minmax((*out)[2], (*out)[3]);
-    QVERIFY2(louder >= 32765 && quieter > 16384, qPrintable(QStringLiteral("%1 %2").arg(quieter).arg(louder)));
+    QVERIFY2(louder >= 32765 && quieter > 16384,
+             qPrintable(QStringLiteral("%1 %2").arg(quieter).arg(louder)));
     QVERIFY2(lower <= -32765 && higher < -16384, qPrintable(QStringLiteral("%1 %2").arg(lower).arg(higher)));
 }
 
@@ -482,8 +488,6 @@ void TstWaveDecode::nonsenseIsRefused_data() {
     QTest::newRow("mu-law, 4 bits") << wave(format(7, 1, 44100, 4, 1), click);
     QTest::newRow("IMA, 8 bits") << wave(format(0x11, 1, 44100, 8, 8, le(9, 2)), ima);
     QTest::newRow("IMA, block smaller than its headers") << wave(format(0x11, 2, 44100, 4, 6, le(1, 2)), ima);
-    QTest::newRow("IMA, more frames per block than fit")
-        << wave(format(0x11, 1, 44100, 4, 8, le(10, 2)), ima);
     QTest::newRow("Microsoft, no predictors") << wave(format(2, 1, 44100, 4, 9), ms);
     QTest::newRow("Microsoft, empty predictor table")
         << wave(format(2, 1, 44100, 4, 9, le(6, 2) + le(0, 2)), ms);
