@@ -17,7 +17,7 @@ namespace fuzz {
 // path. The same name is rewritten for every input, as the game rereads the same files.
 QString writeInput(const QString &name, const std::uint8_t *data, std::size_t size);
 
-// Starts a headless application (offscreen windows, SDL's silent sound driver) once; call it from
+// Starts a headless application (offscreen windows, the silent sound output) once; call it from
 // LLVMFuzzerInitialize, so nothing it makes is taken for a leak of the first input.
 void startHeadless(int *argc, char ***argv);
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the floors "with audio" open: SDL's sound output in the game's format and buffer, playing silence.
+// What the floors "with audio" open: SDL's sound output in the game's format, 512 frames a buffer, playing
+// silence.
 
 #include <SDL.h>
 
