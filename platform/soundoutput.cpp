@@ -59,9 +59,9 @@ void sayWithoutSound(const std::string &what) {
 std::unique_ptr<SoundSink> openSink() {
     if (!recordPath.isEmpty())
         if (std::FILE *f = std::fopen(QFile::encodeName(recordPath).constData(), "wb")) return pacedSink(f);
-    const QByteArray device = qEnvironmentVariableIsSet("ZINTRA_SOUND_DEVICE")
-                                  ? qgetenv("ZINTRA_SOUND_DEVICE")
-                                  : QByteArrayLiteral("default");
+    const QByteArray device = qEnvironmentVariableIsEmpty("ZINTRA_SOUND_DEVICE")
+                                  ? QByteArrayLiteral("default")
+                                  : qgetenv("ZINTRA_SOUND_DEVICE");
     if (device == "none" || noDevice) return pacedSink();
     std::string why;
     if (auto sink = openAlsaSink(device.constData(), &why)) return sink;
