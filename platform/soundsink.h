@@ -4,15 +4,14 @@
 // pace when there is none. Frames are always 44.1 kHz, 16-bit, left and right in turn. A sink is used by one
 // thread only, the output's.
 
+#include "platform/outputformat.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace platform {
-
-inline constexpr int kOutputRate = 44100;
-inline constexpr int kOutputChannels = 2;
 
 class SoundSink {
   public:

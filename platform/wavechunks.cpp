@@ -1,5 +1,7 @@
 #include "platform/wavechunks.h"
 
+#include "platform/waveresample.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -12,15 +14,8 @@ constexpr qsizetype kHeader = 8;  // a chunk's four-letter name and its 32-bit l
 // kept to what sound cards play, and no sound may grow past this when converted: six minutes of it.
 constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
-constexpr qint64 kOutputRate = 44100;
-constexpr qint64 kOutputFrameBytes = 4;
+constexpr qint64 kOutputFrameBytes = 2 * kOutputChannels;
 constexpr qint64 kMaxConvertedBytes = 64 << 20;
-
-std::uint32_t le(QByteArrayView b, qsizetype at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
-    return v;
-}
 
 void putLe32(QByteArray &b, qsizetype at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -28,7 +23,7 @@ void putLe32(QByteArray &b, qsizetype at, std::uint32_t v) {
 
 // Cuts the size at `at` to `held` when it claims more; gives the size that stands.
 qsizetype fitSize(QByteArray &b, qsizetype at, qsizetype held) {
-    const qsizetype claimed = le(b, at, 4);
+    const qsizetype claimed = littleEndianAt(b, at, 4);
     if (claimed <= held) return claimed;
     putLe32(b, at, std::uint32_t(held));
     return held;
@@ -47,7 +42,7 @@ std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes) {
     bool fact = false;
     for (qsizetype at = 12; at + kHeader <= bytes.size();) {
         const qsizetype body = at + kHeader;
-        const qsizetype size = qMin<qsizetype>(le(bytes, at + 4, 4), bytes.size() - body);
+        const qsizetype size = qMin<qsizetype>(littleEndianAt(bytes, at + 4, 4), bytes.size() - body);
         const QByteArrayView name = bytes.sliced(at, 4);
         const QByteArrayView chunk = bytes.sliced(body, size);
         if (name == "fmt " && !format) {
@@ -76,10 +71,11 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
     const std::optional<WaveBlocks> blocks = findWaveBlocks(bytes);
     if (!blocks || blocks->format.size() < 16) return std::nullopt;
     const QByteArrayView format = blocks->format;
-    const qsizetype frameBytes = qMax<qsizetype>(1, le(format, 12, 2));
-    const std::uint32_t rate = le(format, 4, 4);
+    const qsizetype frameBytes = qMax<qsizetype>(1, littleEndianAt(format, 12, 2));
+    const std::uint32_t rate = littleEndianAt(format, 4, 4);
     // Of the coded data; a compressed coding holds fewer bits than its frames.
-    const qint64 bitsPerFrame = qMax<qint64>(1, le(format, 2, 2)) * qMax<qint64>(1, le(format, 14, 2));
+    const qint64 bitsPerFrame =
+        qMax<qint64>(1, littleEndianAt(format, 2, 2)) * qMax<qint64>(1, littleEndianAt(format, 14, 2));
     const qint64 dataBytes = blocks->data.size();
     if (dataBytes < frameBytes || !convertsWithinLimits(rate, dataBytes * 8 / bitsPerFrame))
         return std::nullopt;
@@ -88,7 +84,13 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
 
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames) {
     if (rate < kLowestRate || rate > kHighestRate) return false;
-    return frames * kOutputRate / rate * kOutputFrameBytes <= kMaxConvertedBytes;
+    return framesAtOutputRate(frames, rate) * kOutputFrameBytes <= kMaxConvertedBytes;
+}
+
+std::uint32_t littleEndianAt(QByteArrayView b, qsizetype at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
+    return v;
 }
 
 }  // namespace platform

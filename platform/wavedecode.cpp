@@ -31,12 +31,6 @@ constexpr int kMostMsPredictors = 256;
 // rest is always this.
 constexpr char kGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
 
-std::uint32_t le(QByteArrayView b, qsizetype at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
-    return v;
-}
-
 // What the format block says, once it is known to make sense.
 struct Format {
     std::uint16_t coding = 0;
@@ -67,13 +61,14 @@ int sampleBytes(std::uint16_t coding, int bits) {
 // The Microsoft ADPCM extension: samples per block, the number of predictors, then their coefficients.
 bool readMsPredictors(QByteArrayView extension, Format &f) {
     if (extension.size() < 4) return false;
-    f.perBlock = int(le(extension, 0, 2));
+    f.perBlock = int(littleEndianAt(extension, 0, 2));
     // A block names its predictor in one byte: a longer table holds nothing a block can use.
-    const int count = std::min(int(le(extension, 2, 2)), kMostMsPredictors);
+    const int count = std::min(int(littleEndianAt(extension, 2, 2)), kMostMsPredictors);
     if (count < 1 || extension.size() < 4 + 4 * qsizetype(count)) return false;
     for (int i = 0; i < count; ++i) {
         const qsizetype at = 4 + 4 * qsizetype(i);
-        f.predictors.push_back({std::int16_t(le(extension, at, 2)), std::int16_t(le(extension, at + 2, 2))});
+        f.predictors.push_back({std::int16_t(littleEndianAt(extension, at, 2)),
+                                std::int16_t(littleEndianAt(extension, at + 2, 2))});
     }
     return true;
 }
@@ -92,13 +87,13 @@ bool settleBlocks(Format &f) {
 std::optional<Format> readFormat(QByteArrayView block) {
     if (block.size() < 16) return std::nullopt;
     Format f;
-    f.coding = std::uint16_t(le(block, 0, 2));
-    f.channels = int(le(block, 2, 2));
-    f.rate = le(block, 4, 4);
-    f.blockAlign = int(le(block, 12, 2));
-    f.bits = int(le(block, 14, 2));
+    f.coding = std::uint16_t(littleEndianAt(block, 0, 2));
+    f.channels = int(littleEndianAt(block, 2, 2));
+    f.rate = littleEndianAt(block, 4, 4);
+    f.blockAlign = int(littleEndianAt(block, 12, 2));
+    f.bits = int(littleEndianAt(block, 14, 2));
     if (f.channels < 1 || f.channels > kMostChannels || f.blockAlign == 0) return std::nullopt;
-    const qsizetype extensionSize = block.size() >= 18 ? le(block, 16, 2) : 0;
+    const qsizetype extensionSize = block.size() >= 18 ? littleEndianAt(block, 16, 2) : 0;
     const QByteArrayView extension =
         block.sliced(qMin<qsizetype>(18, block.size()))
             .first(qMin<qsizetype>(extensionSize, qMax<qsizetype>(0, block.size() - 18)));
@@ -107,13 +102,13 @@ std::optional<Format> readFormat(QByteArrayView block) {
         if (extension.size() < 22 || extension.sliced(8, 14) != QByteArrayView(kGuidTail, 14))
             return std::nullopt;
         extensible = true;
-        f.coding = std::uint16_t(le(extension, 6, 2));
-        f.speakerMask = le(extension, 2, 4);
-        if (f.coding == kImaAdpcm || f.coding == kMsAdpcm) f.perBlock = int(le(extension, 0, 2));
+        f.coding = std::uint16_t(littleEndianAt(extension, 6, 2));
+        f.speakerMask = littleEndianAt(extension, 2, 4);
+        if (f.coding == kImaAdpcm || f.coding == kMsAdpcm) f.perBlock = int(littleEndianAt(extension, 0, 2));
     }
     switch (f.coding) {
         case kImaAdpcm:
-            if (!extensible && extension.size() >= 2) f.perBlock = int(le(extension, 0, 2));
+            if (!extensible && extension.size() >= 2) f.perBlock = int(littleEndianAt(extension, 0, 2));
             return settleBlocks(f) ? std::optional(f) : std::nullopt;
         case kMsAdpcm:
             if (extensible)
@@ -140,7 +135,7 @@ qint64 framesHeld(const Format &f, qint64 dataBytes) {
 qint64 framesCounted(const Format &f, QByteArrayView fact, qint64 held) {
     if (f.coding != kImaAdpcm && f.coding != kMsAdpcm) return held;
     if (fact.size() < 4) return held;
-    const qint64 counted = le(fact, 0, 4);
+    const qint64 counted = littleEndianAt(fact, 0, 4);
     return counted > 0 ? std::min(counted, held) : held;
 }
 

@@ -3,12 +3,12 @@
 // Brings a sound to the output's 44.1 kHz with a band-limited resampler: a Kaiser-windowed sinc, one row of
 // taps per phase. Coming down, it cuts what the output cannot carry before it could fold back as aliases.
 
+#include "platform/outputformat.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace platform {
-
-inline constexpr std::uint32_t kOutputRate = 44100;
 
 // The frames a sound of `frames` at `rate` lasts at the output's rate: frames × 44100 / rate, at least one.
 std::int64_t framesAtOutputRate(std::int64_t frames, std::uint32_t rate);

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -105,8 +106,9 @@ std::vector<std::int16_t> clickSamples(int count) {
     return s;
 }
 
-// The largest block asked of operator new since the last reset: what the decoder reserves for a sound.
-std::size_t largestRequest = 0;
+// The largest block asked of operator new since the last reset, by any thread (the output's allocates too):
+// what the decoder reserves for a sound.
+std::atomic<std::size_t> largestRequest{0};
 
 // A short, valid AIFF file: a sound, but not a wave file.
 QByteArray aiff() {
@@ -168,7 +170,8 @@ int playOut(int argc, char **argv) {
 }  // namespace
 
 void *operator new(std::size_t n) {
-    largestRequest = std::max(largestRequest, n);
+    for (std::size_t seen = largestRequest; n > seen && !largestRequest.compare_exchange_weak(seen, n);) {
+    }
     if (void *p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -353,7 +356,7 @@ void TstWavePlayer::chunkClaimingMoreIsCutToWhatIsThere() {
     largestRequest = 0;
     wp.loadFromFile(path);
     QCOMPARE(boxes.seen.size(), 0);
-    QVERIFY2(largestRequest < 64 * 1024, QByteArray::number(qulonglong(largestRequest)));
+    QVERIFY2(largestRequest < 64 * 1024, QByteArray::number(qulonglong(largestRequest.load())));
     QVERIFY(wp.hasSound());
     wp.play();
     QVERIFY(sameSound(lastStarted(), clickSamples(samples)));
