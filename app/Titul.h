@@ -2,8 +2,8 @@
 
 // The title window: the menu every road leads back to, and the holder of two pieces of shared state.
 
-#include "platform/hidden.h"
-#include "platform/linelist.h"
+#include "platform/text/linelist.h"
+#include "platform/ui/hidden.h"
 
 #include <QWidget>
 

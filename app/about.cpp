@@ -1,10 +1,10 @@
 #include "app/about.h"
 
-#include "platform/colours.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/labels.h"
-#include "platform/windowstyle.h"
+#include "platform/core/errors.h"
+#include "platform/ui/colours.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/labels.h"
+#include "platform/ui/windowstyle.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
-#include "platform/display.h"
-#include "platform/replacefile.h"
+#include "platform/text/replacefile.h"
+#include "platform/ui/display.h"
 
 #include <QApplication>
 

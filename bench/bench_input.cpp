@@ -7,12 +7,12 @@
 #include "app/windows.h"
 #include "bench/with_windows.h"
 #include "match/Game.h"
-#include "platform/gamepad.h"
-#include "platform/joystickdevices.h"
-#include "platform/keychar.h"
-#include "platform/keyinput.h"
-#include "platform/keylayout.h"
-#include "platform/messages.h"
+#include "platform/core/messages.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/joystickdevices.h"
+#include "platform/input/keychar.h"
+#include "platform/input/keyinput.h"
+#include "platform/input/keylayout.h"
 
 #include <QApplication>
 #include <QDir>

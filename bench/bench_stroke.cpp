@@ -5,7 +5,7 @@
 #include "app/windows.h"
 #include "bench/with_windows.h"
 #include "match/Game.h"
-#include "platform/messages.h"
+#include "platform/core/messages.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // What decoding a sound file costs at its largest (8 MB, the most the game reads): the chunk check and the
 // decoder with its conversion to 44.1 kHz 16-bit stereo, for the codings and rates that cost the most.
 
-#include "platform/filebytes.h"
-#include "platform/wavechunks.h"
-#include "platform/wavedecode.h"
+#include "platform/sound/wavechunks.h"
+#include "platform/sound/wavedecode.h"
+#include "platform/text/filebytes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "app/windows.h"
 #include "bench/rally.h"
 #include "match/Game.h"
-#include "platform/display.h"
+#include "platform/ui/display.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

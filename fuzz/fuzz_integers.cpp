@@ -2,9 +2,9 @@
 // when it is a decimal number with an optional sign that fits in 32 bits, refused with its error otherwise.
 
 #include "fuzz/support.h"
-#include "platform/cp1251.h"
-#include "platform/errors.h"
-#include "platform/integers.h"
+#include "platform/core/errors.h"
+#include "platform/core/integers.h"
+#include "platform/text/cp1251.h"
 
 #include <charconv>
 #include <optional>

@@ -2,8 +2,8 @@
 // empty line giving 13 and a missing one 26. What it reads must agree with the whole-file line list.
 
 #include "fuzz/support.h"
-#include "platform/linelist.h"
-#include "platform/textreader.h"
+#include "platform/text/linelist.h"
+#include "platform/text/textreader.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 

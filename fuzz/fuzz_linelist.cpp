@@ -2,7 +2,7 @@
 // nothing else, and saving writes the same lines back, each with CR LF.
 
 #include "fuzz/support.h"
-#include "platform/linelist.h"
+#include "platform/text/linelist.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 // error and the figure keeps the picture it had.
 
 #include "fuzz/support.h"
-#include "platform/errors.h"
-#include "platform/picture.h"
+#include "platform/core/errors.h"
+#include "platform/ui/picture.h"
 
 #include <QPixmap>
 

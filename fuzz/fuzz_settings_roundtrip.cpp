@@ -2,8 +2,8 @@
 // values come back, and the saved file is exactly 24 lines, each ended by CR LF.
 
 #include "fuzz/support.h"
-#include "platform/cp1251.h"
-#include "platform/linelist.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/linelist.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 #include "settings/writer.h"

@@ -2,7 +2,7 @@
 // nothing; playing it then starts at once and stops cleanly when the player goes.
 
 #include "fuzz/support.h"
-#include "platform/waveplayer.h"
+#include "platform/sound/waveplayer.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     fuzz::startHeadless(argc, argv);

@@ -3,9 +3,9 @@
 // and as the check fitted it, so it never trusts a size the check would have cut.
 
 #include "fuzz/support.h"
-#include "platform/filebytes.h"
-#include "platform/wavechunks.h"
-#include "platform/wavedecode.h"
+#include "platform/sound/wavechunks.h"
+#include "platform/sound/wavedecode.h"
+#include "platform/text/filebytes.h"
 
 #include <QByteArray>
 

@@ -15,7 +15,7 @@ targets=("$@")
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZINTRA_FUZZ=ON -DZINTRA_BENCH=OFF -DZINTRA_TOOLS=OFF >/dev/null
+  -DZINTRA_FUZZ=ON -DZINTRA_WERROR=ON -DZINTRA_BENCH=OFF -DZINTRA_TOOLS=OFF >/dev/null
 cmake --build "$build" --target zintra_fuzz
 bin=$(cd "$build/fuzz" && pwd)
 

@@ -3,7 +3,7 @@
 // What the fuzz targets share: the input laid down as the file a loader reads, a headless application for
 // the loaders that need one, the boxes seen instead of shown, and a loud stop when a check fails.
 
-#include "platform/messages.h"
+#include "platform/core/messages.h"
 
 #include <QList>
 #include <QString>

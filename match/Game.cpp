@@ -2,10 +2,10 @@
 
 #include "app/Titul.h"
 #include "match/schet.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/integers.h"
-#include "platform/shapes.h"
+#include "platform/core/errors.h"
+#include "platform/core/integers.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/shapes.h"
 #include "settings/keylines.h"
 
 #include <QCloseEvent>

@@ -3,12 +3,12 @@
 // The court window: the match's surface and all of its state.
 
 #include "match/items.h"
-#include "platform/cp1251.h"
-#include "platform/gamepad.h"
-#include "platform/hidden.h"
-#include "platform/keyinput.h"
-#include "platform/timer.h"
-#include "platform/waveplayer.h"
+#include "platform/core/timer.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/keyinput.h"
+#include "platform/sound/waveplayer.h"
+#include "platform/text/cp1251.h"
+#include "platform/ui/hidden.h"
 
 #include <QWidget>
 

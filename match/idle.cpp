@@ -4,7 +4,7 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/schet.h"
-#include "platform/integers.h"
+#include "platform/core/integers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "match/items.h"
 
-#include "platform/visibletext.h"
+#include "platform/ui/visibletext.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 
 #include <QColor>
 #include <QFont>

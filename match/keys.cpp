@@ -3,8 +3,8 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/schet.h"
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/core/errors.h"
+#include "platform/core/random.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "match/schet.h"
 
 #include "match/Game.h"
-#include "platform/errors.h"
-#include "platform/fonts.h"
-#include "platform/visibletext.h"
+#include "platform/core/errors.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/visibletext.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/schet.h"
-#include "platform/messages.h"
-#include "platform/quote.h"
+#include "platform/core/messages.h"
+#include "platform/core/quote.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The swing of the racket and the sounds of a stroke.
 
 #include "match/Game.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/schet.h"
-#include "platform/errors.h"
-#include "platform/integers.h"
+#include "platform/core/errors.h"
+#include "platform/core/integers.h"
 
 namespace {
 

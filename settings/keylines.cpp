@@ -1,6 +1,6 @@
 #include "settings/keylines.h"
 
-#include "platform/textreader.h"
+#include "platform/text/textreader.h"
 
 namespace settings {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cp1251.h"
+#include "platform/text/cp1251.h"
 #include "settings/layout.h"
 
 #include <QString>

@@ -2,9 +2,9 @@
 
 // The options dialog: edits every setting of the settings file.
 
-#include "platform/cp1251.h"
-#include "platform/linelist.h"
-#include "platform/timer.h"
+#include "platform/core/timer.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/linelist.h"
 
 #include <QWidget>
 

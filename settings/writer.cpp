@@ -1,6 +1,6 @@
 #include "settings/writer.h"
 
-#include "platform/linelist.h"
+#include "platform/text/linelist.h"
 #include "settings/oneline.h"
 
 namespace settings {

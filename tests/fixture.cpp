@@ -1,8 +1,8 @@
 #include "tests/fixture.h"
 
 #include "app/windows.h"
-#include "platform/cp1251.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
+#include "platform/text/cp1251.h"
 
 #include <QDir>
 #include <QFile>

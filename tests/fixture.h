@@ -2,7 +2,7 @@
 
 // What the game's tests share: a private working directory, fresh windows, and a record of the boxes.
 
-#include "platform/messages.h"
+#include "platform/core/messages.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // bitmaps (real devices' sysfs text and made-up ones at the rule's edges), the walk over a small sysfs tree,
 // and SDL's library missing, or missing a function, without harm.
 
-#include "platform/joystickdevices.h"
-#include "platform/sdlapi.h"
+#include "platform/input/joystickdevices.h"
+#include "platform/sdl/sdlapi.h"
 #include "tests/fixture.h"
 
 #include <QDir>

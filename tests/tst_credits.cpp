@@ -3,7 +3,7 @@
 
 #include "app/Titul.h"
 #include "app/about.h"
-#include "platform/labels.h"
+#include "platform/ui/labels.h"
 #include "tests/fixture.h"
 
 #include <QApplication>

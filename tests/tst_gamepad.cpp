@@ -4,8 +4,8 @@
 
 #include "app/Titul.h"
 #include "match/Game.h"
-#include "platform/gamepad.h"
-#include "platform/keyrepeat.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/keyrepeat.h"
 #include "tests/fixture.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "app/Titul.h"
 #include "match/Game.h"
-#include "platform/timer.h"
+#include "platform/core/timer.h"
 #include "tests/fixture.h"
 
 #include <QElapsedTimer>

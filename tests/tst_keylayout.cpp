@@ -3,8 +3,8 @@
 // events carry what X gives: the keycode, the modifiers with the active layout in bits 13-14, and the text
 // the active layout types.
 
-#include "platform/keyinput.h"
-#include "platform/keylayout.h"
+#include "platform/input/keyinput.h"
+#include "platform/input/keylayout.h"
 
 #include <QKeyEvent>
 #include <QTest>

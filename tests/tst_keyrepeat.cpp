@@ -5,8 +5,8 @@
 
 #include "app/Titul.h"
 #include "match/Game.h"
-#include "platform/keyinput.h"
-#include "platform/keyrepeat.h"
+#include "platform/input/keyinput.h"
+#include "platform/input/keyrepeat.h"
 #include "tests/fixture.h"
 
 #include <QFocusEvent>

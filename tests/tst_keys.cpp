@@ -4,7 +4,7 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/schet.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "tests/fixture.h"
 
 #include <QHash>

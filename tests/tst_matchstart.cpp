@@ -6,7 +6,7 @@
 #include "match/Game.h"
 #include "match/ngam.h"
 #include "match/schet.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "tests/fixture.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // turning key names into codes, the defaults, failures, and the road back to the title window.
 
 #include "app/Titul.h"
-#include "platform/cp1251.h"
-#include "platform/replacefile.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/replacefile.h"
 #include "settings/optio.h"
 #include "tests/fixture.h"
 

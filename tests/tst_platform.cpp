@@ -1,17 +1,17 @@
 // The platform layer under the windows: line lists and the text reader over real files, the code page, the
 // generator, integer parsing, the timer's interval meanings, the error guard and the transparent picture.
 
-#include "platform/cp1251.h"
-#include "platform/errors.h"
-#include "platform/integers.h"
-#include "platform/linelist.h"
-#include "platform/messages.h"
-#include "platform/picture.h"
-#include "platform/quote.h"
-#include "platform/random.h"
-#include "platform/shapes.h"
-#include "platform/textreader.h"
-#include "platform/timer.h"
+#include "platform/core/errors.h"
+#include "platform/core/integers.h"
+#include "platform/core/messages.h"
+#include "platform/core/quote.h"
+#include "platform/core/random.h"
+#include "platform/core/timer.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/linelist.h"
+#include "platform/text/textreader.h"
+#include "platform/ui/picture.h"
+#include "platform/ui/shapes.h"
 #include "tests/fixture.h"
 
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // The settings file: the court window's key-line reader with its code translation, the writer and what it
 // leaves behind when a write fails, and the two settings files that ship with the game.
 
-#include "platform/cp1251.h"
-#include "platform/errors.h"
-#include "platform/linelist.h"
-#include "platform/quote.h"
+#include "platform/core/errors.h"
+#include "platform/core/quote.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/linelist.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 #include "settings/writer.h"

@@ -9,7 +9,7 @@
 #include "match/Game.h"
 #include "match/ngam.h"
 #include "match/schet.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
 

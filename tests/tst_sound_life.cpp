@@ -4,7 +4,7 @@
 #include "app/Titul.h"
 #include "match/Game.h"
 #include "match/ngam.h"
-#include "platform/waveplayer.h"
+#include "platform/sound/waveplayer.h"
 #include "tests/fixture.h"
 
 #include <QTest>

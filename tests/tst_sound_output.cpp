@@ -2,8 +2,8 @@
 // card's pace, and the tests look for the game's sounds in it. A program of its own, since the output is
 // recorded from its first opening on.
 
-#include "platform/messages.h"
-#include "platform/waveplayer.h"
+#include "platform/core/messages.h"
+#include "platform/sound/waveplayer.h"
 #include "wavdata.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // file that cannot be read.
 
 #include "match/Game.h"
-#include "platform/random.h"
-#include "platform/waveplayer.h"
+#include "platform/core/random.h"
+#include "platform/sound/waveplayer.h"
 #include "tests/fixture.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "app/Titul.h"
 #include "match/Game.h"
-#include "platform/picture.h"
+#include "platform/ui/picture.h"
 #include "tests/fixture.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // come out untouched, other rates keep their tone, length and level without aliasing, many channels mix down
 // without clipping, and nonsense is refused by the decoder and the chunk check alike.
 
-#include "platform/wavechunks.h"
-#include "platform/wavedecode.h"
+#include "platform/sound/wavechunks.h"
+#include "platform/sound/wavedecode.h"
 #include "wavdata.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The wave player: what it holds after good and bad files, what it puts on the one channel, and that opening
 // the sound output leaves the process's signals and a machine without sound alone.
 
-#include "platform/messages.h"
-#include "platform/waveplayer.h"
+#include "platform/core/messages.h"
+#include "platform/sound/waveplayer.h"
 #include "wavdata.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,61 @@
+#include "platform/core/messages.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+BoxHook &hook() {
+    static BoxHook h;
+    return h;
+}
+
+}  // namespace
+
+void setBoxHook(BoxHook h) {
+    hook() = std::move(h);
+}
+
+bool showBox(const Box &box) {
+    if (hook()) return hook()(box);
+    QMessageBox mb;
+    mb.setWindowTitle(box.caption);
+    mb.setTextFormat(Qt::PlainText);
+    mb.setText(box.text);
+    switch (box.kind) {
+        case BoxKind::Plain:
+            mb.setIcon(QMessageBox::NoIcon);
+            break;
+        case BoxKind::Error:
+            mb.setIcon(QMessageBox::Critical);
+            break;
+        case BoxKind::Warning:
+            mb.setIcon(QMessageBox::Warning);
+            break;
+        case BoxKind::Question:
+            mb.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    if (box.kind == BoxKind::Question) {
+        mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        mb.setDefaultButton(QMessageBox::Ok);
+        mb.setEscapeButton(QMessageBox::Cancel);
+        mb.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    } else {
+        mb.setStandardButtons(QMessageBox::Ok);
+    }
+    // The buttons speak the game's language, as the system's own boxes would on a Russian desktop.
+    mb.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    return mb.exec() == QMessageBox::Ok;
+}
+
+void ShowMessage(const QString &text) {
+    showBox({BoxKind::Plain, kAppTitle, text});
+}
+
+bool askOkCancel(const QString &text, const QString &caption) {
+    return showBox({BoxKind::Question, caption, text});
+}
+
+}  // namespace platform

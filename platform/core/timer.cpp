@@ -1,0 +1,128 @@
+#include "platform/core/timer.h"
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr qint64 kNsPerMs = 1'000'000;
+constexpr qint64 kNsPerS = 1'000'000'000;
+
+qint64 nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * kNsPerS + ts.tv_nsec;
+}
+
+timespec toTimespec(qint64 ns) {
+    return timespec{time_t(ns / kNsPerS), long(ns % kNsPerS)};
+}
+
+}  // namespace
+
+Timer::Timer(std::function<void()> onTimer, int interval, QObject *parent)
+    : QObject(parent), onTimer_(std::move(onTimer)) {
+    fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
+    notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { fired(); });
+    setInterval(interval);
+}
+
+Timer::~Timer() {
+    delete notifier_;
+    close(fd_);
+}
+
+qint64 Timer::periodNs() const {
+    return std::max(interval_, kTickPeriodMs) * kNsPerMs;
+}
+
+void Timer::fired() {
+    std::uint64_t expirations = 0;
+    if (read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0 || !armed_)
+        return;
+    // Late by more than a period, the timer still fires once, and the schedule stays on its grid.
+    lastDueNs_ = nextDueNs_ + qint64(expirations - 1) * periodNs();
+    nextDueNs_ = lastDueNs_ + periodNs();
+    onTimer_();
+}
+
+void Timer::arm(qint64 dueNs) {
+    itimerspec when{};
+    when.it_value = toTimespec(std::max<qint64>(dueNs, 1));
+    when.it_interval = toTimespec(periodNs());
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
+    nextDueNs_ = dueNs;
+    armed_ = true;
+}
+
+void Timer::disarm() {
+    const itimerspec off{};
+    timerfd_settime(fd_, 0, &off, nullptr);
+    // A tick that fell due but was not yet read is dropped with the rest.
+    std::uint64_t pending = 0;
+    [[maybe_unused]] const ssize_t n = read(fd_, &pending, sizeof pending);
+    armed_ = false;
+}
+
+void Timer::setInterval(int ms) {
+    if (ms == interval_) return;
+    wake();
+    interval_ = ms;
+    if (holds_ > 0) {
+        heldLeftNs_ = ms > 0 ? periodNs() : -1;
+        return;
+    }
+    if (ms <= 0) {
+        disarm();
+        return;
+    }
+    lastDueNs_ = nowNs();
+    arm(lastDueNs_ + periodNs());
+}
+
+void Timer::sleep(std::function<void(qint64)> onMissed) {
+    if (sleeping_ || !armed_) return;
+    disarm();
+    sleeping_ = true;
+    onMissed_ = std::move(onMissed);
+}
+
+void Timer::wake() {
+    if (!sleeping_) return;
+    sleeping_ = false;
+    const qint64 period = periodNs();
+    const qint64 missed = (nowNs() - lastDueNs_) / period;
+    // The schedule goes on from the last tick that fell due while asleep.
+    lastDueNs_ += missed * period;
+    arm(lastDueNs_ + period);
+    auto onMissed = std::move(onMissed_);
+    onMissed_ = nullptr;
+    if (onMissed && missed > 0) onMissed(missed);
+}
+
+void Timer::hold() {
+    if (holds_++ > 0) return;
+    wake();
+    heldLeftNs_ = armed_ ? std::max<qint64>(nextDueNs_ - nowNs(), 0) : -1;
+    disarm();
+}
+
+void Timer::release() {
+    if (holds_ == 0 || --holds_ > 0 || heldLeftNs_ < 0) return;
+    // The rest of the held period first, then the interval as always.
+    const qint64 now = nowNs();
+    lastDueNs_ = now + heldLeftNs_ - periodNs();
+    arm(now + heldLeftNs_);
+}
+
+}  // namespace platform

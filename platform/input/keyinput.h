@@ -1,0 +1,57 @@
+#pragma once
+
+// The court window's keyboard: a key event becomes the one character the match compares with its
+// bindings, in any keyboard layout, and every held key repeats on its own.
+
+#include "platform/input/keylayout.h"
+#include "platform/input/keyrepeat.h"
+#include "platform/text/cp1251.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+
+namespace platform {
+
+class KeyInput {
+  public:
+    // Where the keyboard's facts come from: the X server, unless a test says otherwise.
+    struct Sources {
+        std::function<std::unique_ptr<KeyLayouts>()> layouts;
+        std::function<std::optional<RepeatFigures>()> repeat;
+        std::function<int()> keymapChanges;
+        std::function<void(bool)> markRepeats;  // the system marks its own repeats, or stops doing so
+    };
+
+    // deliver gets every character, press and repeat; isBound tells whether some binding holds one.
+    KeyInput(KeyRepeat::Deliver deliver, std::function<bool(AnsiChar)> isBound);
+
+    void keyPress(const QKeyEvent &event);
+    void keyRelease(const QKeyEvent &event);
+    // The window has the keys again: the layouts and repeat figures are read afresh, as the user may have
+    // changed them meanwhile.
+    void focusIn();
+    // The window lost the keys, or is hidden: every held key lets go.
+    void focusOut();
+
+    // The character a key press gives the match; empty for a key that gives none.
+    std::optional<AnsiChar> characterOf(const QKeyEvent &event);
+
+    KeyRepeat &repeat() { return repeat_; }
+    void setSources(Sources sources);
+
+  private:
+    const KeyLayouts *layouts();
+
+    KeyRepeat repeat_;
+    std::function<bool(AnsiChar)> isBound_;
+    Sources sources_;
+    std::unique_ptr<KeyLayouts> layouts_;
+    bool layoutsRead_ = false;
+    bool readForLayout_ = false;  // read again for a layout the keymap lacked
+    int keymapChanges_ = 0;
+};
+
+}  // namespace platform

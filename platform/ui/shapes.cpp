@@ -1,0 +1,37 @@
+#include "platform/ui/shapes.h"
+
+#include <QPainterPath>
+
+namespace platform {
+
+void paintHatchedCircle(QPainter &p, const QRect &box, const QColor &outline, const QColor &hatch) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QBrush brush(hatch, Qt::FDiagPattern);
+    p.setBrushOrigin(box.topLeft());
+    p.setBrush(brush);
+    p.setPen(QPen(outline, 1));
+    p.drawEllipse(box.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void HatchedCircle::paint(QPainter &p, QPoint at) const {
+    // On a dense screen the hatch falls on the device pixels by where the circle stands: draw it there.
+    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || !p.transform().isIdentity()) {
+        paintHatchedCircle(p, QRect(at, size_), outline_, hatch_);
+        return;
+    }
+    if (drawn_.isNull()) {
+        drawn_ = QImage(size_, QImage::Format_ARGB32_Premultiplied);
+        drawn_.fill(Qt::transparent);
+        QPainter q(&drawn_);
+        paintHatchedCircle(q, QRect(QPoint(0, 0), size_), outline_, hatch_);
+    }
+    p.drawImage(at, drawn_);
+}
+
+}  // namespace platform
