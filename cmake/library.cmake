@@ -30,6 +30,7 @@ function(zintra_library name)
   add_library(${target} STATIC ${arg_SOURCES} ${arg_PUBLIC} ${arg_PRIVATE})
   target_include_directories(${target} PUBLIC ${view}/public PRIVATE ${view}/all)
   target_link_libraries(${target} PUBLIC ${arg_USES} PRIVATE ${arg_USES_PRIVATELY})
+  target_compile_definitions(${target} PRIVATE ${ZINTRA_STRICT_TEXT})
   if(ZINTRA_FUZZ)
     # The fuzzer must see the game's own code: coverage and both sanitizers in the libraries themselves.
     # Whatever links them gets the sanitizers' runtime; only the fuzz targets link libFuzzer.

@@ -63,7 +63,7 @@ void placeForBot(int ballLeft, int ballTop, int botLeft, int botTop) {
 
 class TestBot : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void returnByOffset_data();
     void returnByOffset();
     void reach_data();

@@ -91,7 +91,7 @@ Q_DECLARE_METATYPE(Device)
 
 class TstControllerGate : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void bitmapWords();
     void joystickRule_data();
     void joystickRule();

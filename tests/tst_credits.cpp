@@ -54,7 +54,7 @@ void sendLeave(QWidget *w) {
 
 class CreditsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void opensModallyAndCloses_data();
     void opensModallyAndCloses();
     void escapeDoesNotClose();

@@ -39,7 +39,7 @@ double unevenBlocks(const QImage &image, const QRect &r) {
 
 class DenseScreenTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void courtFromItsOwnPixelsFiguresAsBlocks_data();
     void courtFromItsOwnPixelsFiguresAsBlocks();
     void titleFromItsOwnPixels();

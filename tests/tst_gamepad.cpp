@@ -127,7 +127,7 @@ void play(Rig &rig, VirtualPad *pads[2], const QString &steps) {
 
 class TstGamepad : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void sequences_data();

@@ -23,7 +23,7 @@ void settle() {
 
 class IdleTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void sleepsOnlyWhileNothingCanMove_data();
     void sleepsOnlyWhileNothingCanMove();
     void skippedTicksPaceTheSwingsAsTicks_data();

@@ -51,7 +51,7 @@ QString shown(std::optional<AnsiChar> c) {
 
 class TstKeyLayout : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void latinLayouts_data();
     void latinLayouts();
     void characters_data();

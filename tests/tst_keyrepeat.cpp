@@ -66,7 +66,7 @@ void send(QWidget *w, QKeyEvent event) {
 
 class TstKeyRepeat : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void oneKey_data();
     void oneKey();
     void keysHeldTogether();

@@ -108,7 +108,7 @@ void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoMo
 
 class TstKeys : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void movementOrder_data();
     void movementOrder();
     void strokeOrder_data();
@@ -357,13 +357,17 @@ void TstKeys::hitZones() {
             Form2->soundNo = 0;
             press('x');
             bind(key, 0);
-            QVERIFY2(Form2->ballDX == ballDX, at + ": ballDX " + QByteArray::number(Form2->ballDX));
-            QVERIFY2(Form2->ballDY == ballDY, at + ": ballDY " + QByteArray::number(Form2->ballDY));
-            QVERIFY2(Form2->spin == kSpinOf[kind], at + ": spin " + QByteArray::number(Form2->spin));
+            QVERIFY2(Form2->ballDX == ballDX,
+                     QByteArray(at + ": ballDX " + QByteArray::number(Form2->ballDX)));
+            QVERIFY2(Form2->ballDY == ballDY,
+                     QByteArray(at + ": ballDY " + QByteArray::number(Form2->ballDY)));
+            QVERIFY2(Form2->spin == kSpinOf[kind],
+                     QByteArray(at + ": spin " + QByteArray::number(Form2->spin)));
             // A hit draws a sound number of 1 to 4; with no sound soundNo keeps its 0.
             const bool hitSound = Form2->soundNo >= 1 && Form2->soundNo <= 4 && Form2->wp2.hasSound();
-            QVERIFY2(hitSound == onFigure, at + ": hit sound " + QByteArray::number(Form2->soundNo));
-            QVERIFY2(!Form2->wp1.hasSound(), at + ": a miss sound");
+            QVERIFY2(hitSound == onFigure,
+                     QByteArray(at + ": hit sound " + QByteArray::number(Form2->soundNo)));
+            QVERIFY2(!Form2->wp1.hasSound(), QByteArray(at + ": a miss sound"));
         }
     }
     QVERIFY(g.boxes.boxes.isEmpty());

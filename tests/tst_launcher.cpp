@@ -72,7 +72,7 @@ class TestLauncher : public QObject {
     QTemporaryDir tmp_;
     fs::path root() const { return fs::path(tmp_.path().toStdString()); }
 
-  private slots:
+  private Q_SLOTS:
     void prepareHome_data();
     void prepareHome();
     void twoAtOnceMakeOneWholeHome();

@@ -57,7 +57,7 @@ QStringList withLine(int line, const QString &text) {
 
 class MatchStartTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void firstServer_data();
     void firstServer();
     void names_data();

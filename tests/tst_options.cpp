@@ -76,7 +76,7 @@ QStringList defaultsFileLines(const Game &g) {
 
 class OptionsTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void atCreation_data();
     void atCreation();
     void ticksWhileHidden_data();

@@ -88,7 +88,7 @@ int drawBelow(int n, std::uint32_t seed) {
 class TestPlatform : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     // --- the whole-file line list
     void lineListLoad_data();
     void lineListLoad();

@@ -8,7 +8,7 @@
 
 class TstRepaint : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void shownCourtEqualsFullPaint();
     void longNamesShowTheirStart_data();
     void longNamesShowTheirStart();

@@ -55,7 +55,7 @@ QStringList cells() {
 
 class ScoringTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void gameAward_data();
     void gameAward();
     void nextGameStartsItsOwnColumn();

@@ -123,7 +123,7 @@ class FileSizeLimit {
 class TestSettings : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     // --- the key-line reader
     void keyLineBreaks_data();
     void keyLineBreaks();
@@ -339,7 +339,7 @@ void TestSettings::writeLongValue() {
     settings::writeSettings(dir.file("zintra.ini"), values);
 
     const QByteArray bytes = dir.read("zintra.ini");
-    QVERIFY(bytes.startsWith(QByteArray(200, '\xDF') + "\r\n"));
+    QVERIFY(bytes.startsWith(QByteArray(QByteArray(200, '\xDF') + "\r\n")));
     QCOMPARE(bytes.count("\r\n"), settings::kLineCount);
     platform::LineList list;
     list.LoadFromFile(dir.file("zintra.ini"));

@@ -377,7 +377,7 @@ void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
 
 class TestSoak : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void initTestCase();
     void wholeMatches();
 };

@@ -25,7 +25,7 @@ void strike() {
 
 class SoundLifeTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void openOnlyForAMatch();
 };
 

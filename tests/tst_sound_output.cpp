@@ -97,7 +97,7 @@ QByteArray toneWave(int bits, int channels, int rate, std::size_t frames, double
 class TstSoundOutput : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     void initTestCase();
     void hitSoundReachesTheOutputOnce();
     void secondSoundCutsOffTheFirst_data();

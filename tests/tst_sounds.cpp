@@ -48,7 +48,7 @@ bool channelHolds(const QString &file) {
 
 class TstSounds : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void draws_data();
     void draws();
     void drawRanges_data();

@@ -73,7 +73,7 @@ AnsiChar keyOf(int player) {
 
 class TstSwing : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void initTestCase();
     void strokeStartsSwing_data();
     void strokeStartsSwing();

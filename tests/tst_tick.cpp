@@ -35,7 +35,7 @@ FigurePicture &twin(int player) {
 
 class TickTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void facing_data();
     void facing();
     void spinThenFacingThenMove();
@@ -71,17 +71,20 @@ void TickTest::facing_data() {
     // The figure stands at Left 230: its centre is 263, met by a ball at Left 257.
     for (int player : {1, 2}) {
         const QByteArray p = QByteArray::number(player);
-        QTest::newRow("p" + p + " left, facing right") << player << 256 << true << false << false << true;
-        QTest::newRow("p" + p + " left, facing left") << player << 256 << false << true << false << true;
-        QTest::newRow("p" + p + " right, facing left") << player << 258 << false << true << true << false;
-        QTest::newRow("p" + p + " right, facing right") << player << 258 << true << false << true << false;
-        QTest::newRow("p" + p + " level, facing right") << player << 257 << true << false << true << false;
-        QTest::newRow("p" + p + " level, facing left") << player << 257 << false << true << false << true;
+        const auto row = [&p](const char *what) -> QTestData & {
+            return QTest::newRow(QByteArray("p" + p + what).constData());
+        };
+        row(" left, facing right") << player << 256 << true << false << false << true;
+        row(" left, facing left") << player << 256 << false << true << false << true;
+        row(" right, facing left") << player << 258 << false << true << true << false;
+        row(" right, facing right") << player << 258 << true << false << true << false;
+        row(" level, facing right") << player << 257 << true << false << true << false;
+        row(" level, facing left") << player << 257 << false << true << false << true;
         // Pairs out of step: the twin is set along with the main picture only when the main one turns.
-        QTest::newRow("p" + p + " right, both shown") << player << 258 << true << true << true << true;
-        QTest::newRow("p" + p + " left, both hidden") << player << 256 << false << false << false << false;
-        QTest::newRow("p" + p + " right, both hidden") << player << 258 << false << false << true << false;
-        QTest::newRow("p" + p + " left, both shown") << player << 256 << true << true << false << true;
+        row(" right, both shown") << player << 258 << true << true << true << true;
+        row(" left, both hidden") << player << 256 << false << false << false << false;
+        row(" right, both hidden") << player << 258 << false << false << true << false;
+        row(" left, both shown") << player << 256 << true << true << false << true;
     }
 }
 

@@ -25,7 +25,7 @@ QList<bool> buttonStates() {
 
 class TitleTest : public QObject {
     Q_OBJECT
-  private slots:
+  private Q_SLOTS:
     void continueDisabledAtStart();
     void exit_data();
     void exit();

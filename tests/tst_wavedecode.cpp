@@ -159,7 +159,7 @@ double rmsOf(const Samples &s, std::size_t from, std::size_t n) {
 class TstWaveDecode : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     void codingGivesItsSamples_data();
     void codingGivesItsSamples();
     void shippedSoundsComeOutUntouched();

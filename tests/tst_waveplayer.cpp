@@ -187,7 +187,7 @@ void operator delete(void *p, std::size_t) noexcept {
 class TstWavePlayer : public QObject {
     Q_OBJECT
 
-  private slots:
+  private Q_SLOTS:
     void everyShippedSoundLoadsAndReplacesTheLast();
     void failedLoadKeepsHeldSound_data();
     void failedLoadKeepsHeldSound();

@@ -7,7 +7,7 @@
 namespace platform {
 
 // The application's title, the caption of the plain message box and the error box.
-inline constexpr const char *kAppTitle = "Zintra";
+inline const QString kAppTitle = QStringLiteral("Zintra");
 
 enum class BoxKind {
     Plain,    // no icon, one OK button

@@ -148,7 +148,7 @@ void LinkLabel::leaveEvent(QEvent *) {
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Q_EMIT clicked();
 }
 
 }  // namespace platform

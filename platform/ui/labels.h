@@ -63,7 +63,7 @@ class LinkLabel : public QWidget {
     QColor currentColor() const { return hovered_ ? hoverColor_ : normalColor_; }
     QSize sizeHint() const override;
 
-  signals:
+  Q_SIGNALS:
     void clicked();
 
   protected:
