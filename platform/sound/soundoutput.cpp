@@ -52,6 +52,16 @@ constinit State state{};
 std::atomic<bool> noDevice{false};  // no device opened once: the silent clock stands in from then on
 QString recordPath;
 
+// The player's volume, in per cent, and the mute; at 100 % and unmuted the samples go out as they are.
+std::atomic<int> volume{100};
+std::atomic<bool> muted{false};
+
+void applyVolume(std::int16_t *samples, std::size_t count) {
+    const int percent = muted ? 0 : volume.load();
+    if (percent >= 100) return;
+    for (std::size_t i = 0; i < count; ++i) samples[i] = std::int16_t(samples[i] * percent / 100);
+}
+
 void sayWithoutSound(const std::string &what) {
     std::fprintf(stderr, "Zintra: %s; the game goes on without sound.\n", what.c_str());
 }
@@ -83,6 +93,7 @@ void run(Output &o) {
         // Copied under the lock: the player may free its sound the moment the lock is let go.
         const std::size_t n = std::min(kChunkFrames, o.frames - o.handed);
         std::copy_n(o.samples + o.handed * kOutputChannels, n * kOutputChannels, chunk.begin());
+        applyVolume(chunk.data(), n * kOutputChannels);
         o.handed += n;
         o.writing = true;
         held.unlock();
@@ -193,6 +204,18 @@ std::span<const std::int16_t> soundLastStarted() {
     if (!o) return {};
     std::lock_guard held(o->lock);
     return {o->samples, o->frames * kOutputChannels};
+}
+
+void setSoundVolume(int percent) {
+    volume = std::clamp(percent, 0, 100);
+}
+
+void setSoundMuted(bool on) {
+    muted = on;
+}
+
+bool soundMuted() {
+    return muted;
 }
 
 void recordSoundOutputTo(const QString &path) {

@@ -23,6 +23,12 @@ bool soundIsPlaying();
 // while that player keeps it.
 std::span<const std::int16_t> soundLastStarted();
 
+// The player's volume from 0 to 100 per cent, a gain on every sample before the output (100, the start,
+// plays the sounds as they are), and the mute over it, for the sounds started from now on.
+void setSoundVolume(int percent);
+void setSoundMuted(bool on);
+bool soundMuted();
+
 // From the next opening of the output on, its frames go to the file at `path` instead of a sound card, at a
 // card's pace and in the same format: what a player would have heard, for checking it.
 void recordSoundOutputTo(const QString &path);
