@@ -207,6 +207,7 @@ void TestPlatform::lineListLoadFails_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << QStringLiteral("missing.ini");
     QTest::newRow("a directory") << QStringLiteral("folder.ini");
+    QTest::newRow("a device") << QStringLiteral("/dev/null");
 }
 
 void TestPlatform::lineListLoadFails() {
