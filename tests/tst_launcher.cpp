@@ -435,40 +435,56 @@ void TestLauncher::scratchHomeWithoutOne() {
 void TestLauncher::gameWithoutDisplaySaysSoInOneLine_data() {
     QTest::addColumn<QString>("display");  // empty: unset
     QTest::addColumn<QString>("qpa");      // empty: unset
-    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("rules");    // QT_LOGGING_RULES; empty: unset
+    QTest::addColumn<QString>("said");     // the start of the one line; empty: nothing is said
 
     QTest::newRow("no DISPLAY") << ""
                                 << ""
-                                << "zintra: no display";
-    QTest::newRow("a display that does not answer") << ":987"
-                                                    << ""
-                                                    << "zintra: cannot open the windows";
+                                << ""
+                                << "zintra.display: no display to open the windows on (DISPLAY is not set)\n";
+    QTest::newRow("a display that does not answer")
+        << ":987"
+        << ""
+        << ""
+        << "zintra.display: cannot open the windows on the display \":987\"";
     QTest::newRow("a platform Qt does not have") << ""
                                                  << "nowhere"
-                                                 << "zintra: cannot open the windows";
+                                                 << ""
+                                                 << "zintra.display: cannot open the windows";
+    // Said from inside the handler that holds Qt's messages back, and still silenced by the category's rule.
+    QTest::newRow("the display's lines silenced") << ":987"
+                                                  << ""
+                                                  << "zintra.display.warning=false"
+                                                  << "";
 }
 
 // The game itself, started without a way to show its windows: one line and status 1, not Qt's abort.
 void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
     QFETCH(QString, display);
     QFETCH(QString, qpa);
+    QFETCH(QString, rules);
     QFETCH(QString, said);
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("WAYLAND_DISPLAY");
+    for (const char *name :
+         {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN"})
+        env.remove(QString::fromLatin1(name));
     if (!display.isEmpty()) env.insert("DISPLAY", display);
     if (!qpa.isEmpty()) env.insert("QT_QPA_PLATFORM", qpa);
+    if (!rules.isEmpty()) env.insert("QT_LOGGING_RULES", rules);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZINTRA_GAME), {});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(err.count(u'\n'), 1);
-    QVERIFY2(err.startsWith(said), qPrintable(err));
+    if (said.isEmpty()) {
+        QCOMPARE(err, QString());
+    } else {
+        QCOMPARE(err.count(u'\n'), 1);
+        QVERIFY2(err.startsWith(said), qPrintable(err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)
