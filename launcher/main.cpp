@@ -19,7 +19,7 @@ int main(int argc, char *argv[]) {
             launcher::printVersion(std::cout);
             return 0;
         case launcher::Action::Usage:
-            std::cerr << "zintra: unknown option " << argv[1] << (argc > 2 ? " (and more)" : "") << "\n";
+            launcher::printNotUnderstood(std::cerr, argc, argv);
             launcher::printUsage(std::cerr);
             return 2;
         case launcher::Action::Play:

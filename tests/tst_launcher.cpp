@@ -242,10 +242,19 @@ void TestLauncher::commandLine_data() {
                         << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "zintra " ZINTRA_VERSION "\n"
                                << "";
+    // A usage error names the word not understood, then the usage.
     QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << ""
-                                    << "unknown option --fullscreen";
-    QTest::newRow("two options") << QStringList{"--help", "--version"} << 2 << ""
-                                 << "Usage: zintra";
+                                    << "zintra: unknown option --fullscreen\nUsage: zintra";
+    QTest::newRow("unknown option, more after it") << QStringList{"-x", "--help"} << 2 << ""
+                                                   << "zintra: unknown option -x\nUsage: zintra";
+    QTest::newRow("a word after --help")
+        << QStringList{"--help", "x"} << 2 << ""
+        << "zintra: --help takes no argument, but x follows it\nUsage: zintra";
+    QTest::newRow("two options")
+        << QStringList{"--help", "--version"} << 2 << ""
+        << "zintra: --help takes no argument, but --version follows it\nUsage: zintra";
+    QTest::newRow("a word after -V") << QStringList{"-V", "1"} << 2 << ""
+                                     << "zintra: -V takes no argument, but 1 follows it\nUsage: zintra";
 }
 
 // Help and version need neither a display nor an installation: the launcher is run from the build tree.
@@ -274,7 +283,7 @@ void TestLauncher::commandLine() {
     if (err.isEmpty())
         QCOMPARE(stdErr, QString());
     else
-        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
 }
 
 void TestLauncher::runsTheGameInTheHome_data() {
