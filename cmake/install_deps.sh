@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one set, when any is missing:
 #   play  what building and playing the game need (./play.sh);
-#   test  that, and what the tests and benchmarks need besides (./test.sh).
+#   test  that, and what the tests and benchmarks need besides (./test.sh);
+#   fuzz  what building and playing need, and clang with its libFuzzer and sanitizer runtimes (.ci/run).
 set -euo pipefail
 
 play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libasound2-dev
       libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev xkb-data
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
 test=(libbenchmark-dev desktop-file-utils appstream)
+fuzz=(clang libclang-rt-14-dev)
 
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  fuzz) packages=("${play[@]}" "${fuzz[@]}") ;;
+  *) echo "usage: $0 play|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

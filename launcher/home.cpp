@@ -137,13 +137,13 @@ bool linkData(const fs::path &data, const fs::path &home, const char *name, bool
 }  // namespace
 
 fs::path prepareHome(const fs::path &data, const fs::path &home, std::ostream &log) {
-    const char *const fallback = "; playing from the installed files, settings will not be kept\n";
+    const char *const fallback = "; playing from a scratch copy, settings will not be kept\n";
     std::error_code ec;
     fs::create_directories(home, ec);
     if (ec || !fs::is_directory(home)) {
         log << "zintra: cannot make the home " << home.string() << ": "
             << (ec ? ec.message() : reason(ENOTDIR)) << fallback;
-        return data;
+        return {};
     }
 
     const fs::path ini = home / "zintra.ini";
@@ -151,7 +151,7 @@ fs::path prepareHome(const fs::path &data, const fs::path &home, std::ostream &l
     if (firstStart) {
         if (const int err = copyIfMissing(data / "zintra.ini", ini)) {
             log << "zintra: cannot write " << ini.string() << ": " << reason(err) << fallback;
-            return data;
+            return {};
         }
         log << "zintra: settings are kept in " << home.string() << "\n";
     }
@@ -161,7 +161,7 @@ fs::path prepareHome(const fs::path &data, const fs::path &home, std::ostream &l
         whole = linkData(data, home, name, firstStart, log) && whole;
     if (!whole) {
         log << "zintra: the home " << home.string() << " is not whole" << fallback;
-        return data;
+        return {};
     }
     // The game saves by writing a new file beside the old one: both must be writable.
     for (const fs::path &p : {home, ini})
@@ -171,6 +171,32 @@ fs::path prepareHome(const fs::path &data, const fs::path &home, std::ostream &l
             break;
         }
     return home;
+}
+
+fs::path makeScratchHome(const fs::path &data, std::ostream &log) {
+    const char *tmpdir = std::getenv("TMPDIR");
+    const fs::path parent = tmpdir && tmpdir[0] == '/' ? fs::path(tmpdir) : fs::path("/tmp");
+    std::string name = (parent / "zintra.XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+        log << "zintra: cannot make a scratch directory in " << parent.string() << ": " << reason(errno)
+            << "\n";
+        return {};
+    }
+    const fs::path dir = name;
+    int err = copyIfMissing(data / "zintra.ini", dir / "zintra.ini");
+    for (const char *entry : {"standart.ini", "image", "sound"})
+        if (err == 0 && ::symlink((data / entry).c_str(), (dir / entry).c_str()) != 0) err = errno;
+    if (err != 0) {
+        log << "zintra: cannot lay out the scratch directory " << dir.string() << ": " << reason(err) << "\n";
+        removeScratchHome(dir);
+        return {};
+    }
+    return dir;
+}
+
+void removeScratchHome(const fs::path &dir) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 fs::path homeFromEnvironment() {

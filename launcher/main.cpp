@@ -1,7 +1,9 @@
-// The installed command: prepares the player's home and runs the game in it.
+// The installed command: prepares the player's home and runs the game in it, or in a scratch home when the
+// player has none.
 #include "launcher/home.h"
 #include "launcher/install.h"
 #include "launcher/options.h"
+#include "launcher/run.h"
 
 #include <unistd.h>
 #include <cerrno>
@@ -17,7 +19,7 @@ int main(int argc, char *argv[]) {
             launcher::printVersion(std::cout);
             return 0;
         case launcher::Action::Usage:
-            std::cerr << "zintra: unknown option " << argv[1] << (argc > 2 ? " (and more)" : "") << "\n";
+            launcher::printNotUnderstood(std::cerr, argc, argv);
             launcher::printUsage(std::cerr);
             return 2;
         case launcher::Action::Play:
@@ -41,14 +43,24 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
-    std::filesystem::path dir = install.data;
+    std::filesystem::path dir;
     const std::filesystem::path home = launcher::homeFromEnvironment();
     if (home.empty())
         std::cerr
-            << "zintra: neither XDG_DATA_HOME nor HOME is set; playing from the installed files, settings "
-               "will not be kept\n";
+            << "zintra: neither XDG_DATA_HOME nor HOME is set; playing from a scratch copy, settings will "
+               "not be kept\n";
     else
         dir = launcher::prepareHome(install.data, home, std::cerr);
+
+    if (dir.empty()) {
+        // No home: the game runs in a scratch one, which goes once it ends, so nothing it saves reaches the
+        // installed files (writable where root plays, or in a prefix in the player's own home).
+        const std::filesystem::path scratch = launcher::makeScratchHome(install.data, std::cerr);
+        if (scratch.empty()) return 1;
+        const int status = launcher::runAndWait(install.game, scratch, std::cerr);
+        launcher::removeScratchHome(scratch);
+        launcher::endAs(status);
+    }
 
     if (::chdir(dir.c_str()) != 0) {
         std::cerr << "zintra: cannot enter " << dir.string() << ": " << std::strerror(errno) << "\n";

@@ -4,13 +4,28 @@
 
 namespace launcher {
 
-Action parseArguments(int argc, const char *const argv[]) {
-    if (argc <= 1) return Action::Play;
-    if (argc > 2) return Action::Usage;
-    const std::string_view a = argv[1];
+namespace {
+
+Action optionOf(std::string_view a) {
     if (a == "--help" || a == "-h") return Action::Help;
     if (a == "--version" || a == "-V") return Action::Version;
     return Action::Usage;
+}
+
+}  // namespace
+
+Action parseArguments(int argc, const char *const argv[]) {
+    if (argc <= 1) return Action::Play;
+    if (argc > 2) return Action::Usage;
+    return optionOf(argv[1]);
+}
+
+void printNotUnderstood(std::ostream &out, int argc, const char *const argv[]) {
+    if (argc < 2) return;
+    if (optionOf(argv[1]) == Action::Usage)
+        out << "zintra: unknown option " << argv[1] << "\n";
+    else if (argc > 2)
+        out << "zintra: " << argv[1] << " takes no argument, but " << argv[2] << " follows it\n";
 }
 
 void printUsage(std::ostream &out) {

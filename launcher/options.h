@@ -11,6 +11,10 @@ enum class Action { Play, Help, Version, Usage };
 // error.
 Action parseArguments(int argc, const char *const argv[]);
 
+// For a usage error, the line that says which word was not understood: an unknown option, or a word after
+// one that takes none.
+void printNotUnderstood(std::ostream &out, int argc, const char *const argv[]);
+
 void printHelp(std::ostream &out);
 void printVersion(std::ostream &out);
 void printUsage(std::ostream &out);

@@ -248,9 +248,10 @@ void TstKeyLayout::keymapChangesAreFollowed() {
     QCOMPARE(press(2), QStringLiteral("ц"));
     QCOMPARE(press(2), QStringLiteral("ц"));
     QCOMPARE(reads, 4);
-    // Getting the keys back reads the keymap again.
+    // Getting the keys back reads the keymap again, then and not at the first key after it.
     current = "us";
     input.focusIn();
+    QCOMPARE(reads, 5);
     QCOMPARE(press(0), QStringLiteral("ц"));
     QCOMPARE(reads, 5);
 }

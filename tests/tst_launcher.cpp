@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
@@ -51,6 +52,17 @@ QStringList leftovers(const fs::path &dir) {
     return out;
 }
 
+// A whole installation under `prefix`, with `script` as a stand-in for the game. Returns the command.
+fs::path installWithGame(const fs::path &prefix, const QByteArray &script) {
+    makeData(prefix / ZINTRA_INSTALL_DATADIR);
+    fs::create_directories(prefix / ZINTRA_INSTALL_COMMANDDIR);
+    fs::copy_file(ZINTRA_LAUNCHER, prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra");
+    const fs::path game = prefix / ZINTRA_INSTALL_GAMEDIR / "zintra";
+    writeFile(game, script);
+    fs::permissions(game, fs::perms::owner_all);
+    return prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra";
+}
+
 enum class Situation {
     FirstStart,
     AlreadyThere,
@@ -80,14 +92,16 @@ class TestLauncher : public QObject {
     void commandLine();
     void runsTheGameInTheHome_data();
     void runsTheGameInTheHome();
+    void scratchHomeWithoutOne_data();
+    void scratchHomeWithoutOne();
     void gameWithoutDisplaySaysSoInOneLine_data();
     void gameWithoutDisplaySaysSoInOneLine();
 };
 
 void TestLauncher::prepareHome_data() {
     QTest::addColumn<Situation>("situation");
-    QTest::addColumn<bool>("runsInHome");
-    QTest::addColumn<QByteArray>("settings");  // zintra.ini where the game runs
+    QTest::addColumn<bool>("runsInHome");      // or there is no home
+    QTest::addColumn<QByteArray>("settings");  // zintra.ini in the home, or else the installed one
     QTest::addColumn<QString>("said");         // a part of what is written on standard error; empty: nothing
     QTest::addColumn<int>("lines");            // one line for every thing mended or missing
 
@@ -155,9 +169,8 @@ void TestLauncher::prepareHome() {
     if (situation == Situation::ReadOnly) fs::permissions(home, fs::perms::owner_all);
     const QString text = QString::fromStdString(log.str());
 
-    QCOMPARE(QString::fromStdString(dir.string()),
-             QString::fromStdString((runsInHome ? home : data).string()));
-    QCOMPARE(readAll(dir / "zintra.ini"), settings);
+    QCOMPARE(QString::fromStdString(dir.string()), QString::fromStdString(runsInHome ? home.string() : ""));
+    QCOMPARE(readAll((runsInHome ? home : data) / "zintra.ini"), settings);
     if (said.isEmpty())
         QVERIFY2(text.isEmpty(), qPrintable(text));
     else
@@ -229,10 +242,19 @@ void TestLauncher::commandLine_data() {
                         << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "zintra " ZINTRA_VERSION "\n"
                                << "";
+    // A usage error names the word not understood, then the usage.
     QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << ""
-                                    << "unknown option --fullscreen";
-    QTest::newRow("two options") << QStringList{"--help", "--version"} << 2 << ""
-                                 << "Usage: zintra";
+                                    << "zintra: unknown option --fullscreen\nUsage: zintra";
+    QTest::newRow("unknown option, more after it") << QStringList{"-x", "--help"} << 2 << ""
+                                                   << "zintra: unknown option -x\nUsage: zintra";
+    QTest::newRow("a word after --help")
+        << QStringList{"--help", "x"} << 2 << ""
+        << "zintra: --help takes no argument, but x follows it\nUsage: zintra";
+    QTest::newRow("two options")
+        << QStringList{"--help", "--version"} << 2 << ""
+        << "zintra: --help takes no argument, but --version follows it\nUsage: zintra";
+    QTest::newRow("a word after -V") << QStringList{"-V", "1"} << 2 << ""
+                                     << "zintra: -V takes no argument, but 1 follows it\nUsage: zintra";
 }
 
 // Help and version need neither a display nor an installation: the launcher is run from the build tree.
@@ -261,7 +283,7 @@ void TestLauncher::commandLine() {
     if (err.isEmpty())
         QCOMPARE(stdErr, QString());
     else
-        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
 }
 
 void TestLauncher::runsTheGameInTheHome_data() {
@@ -287,13 +309,7 @@ void TestLauncher::runsTheGameInTheHome() {
     QFETCH(bool, throughLink);
 
     const fs::path base = root() / "run" / QTest::currentDataTag();
-    const fs::path prefix = base / "prefix";
-    makeData(prefix / ZINTRA_INSTALL_DATADIR);
-    fs::create_directories(prefix / ZINTRA_INSTALL_COMMANDDIR);
-    fs::copy_file(ZINTRA_LAUNCHER, prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra");
-    const fs::path game = prefix / ZINTRA_INSTALL_GAMEDIR / "zintra";
-    writeFile(game, "#!/bin/sh\npwd\nhead -n 1 zintra.ini\nexit 7\n");
-    fs::permissions(game, fs::perms::owner_all);
+    fs::path command = installWithGame(base / "prefix", "#!/bin/sh\npwd\nhead -n 1 zintra.ini\nexit 7\n");
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -307,7 +323,6 @@ void TestLauncher::runsTheGameInTheHome() {
                        : QString::fromStdString((base / xdgDataHome.toStdString()).string()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QStringLiteral("/"));
-    fs::path command = prefix / ZINTRA_INSTALL_COMMANDDIR / "zintra";
     if (throughLink) {
         fs::create_directories(base / "bin");
         fs::create_symlink(command, base / "bin/zintra");
@@ -321,43 +336,164 @@ void TestLauncher::runsTheGameInTheHome() {
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), "zintra: settings are kept in " + want + "\n");
 }
 
+// The stand-in for the game in a scratch home: it tells where it runs and how that directory may be entered,
+// saves both settings files as the game does, and then ends as ZINTRA_TEST_END says.
+const QByteArray kScratchGame =
+    "#!/bin/sh\n"
+    "trap 'exit 65' HUP\n"
+    "trap 'exit 66' INT\n"
+    "trap 'exit 79' TERM\n"
+    "pwd\n"
+    "stat -c %a .\n"
+    "head -n 1 zintra.ini\n"
+    "printf 'Saved\\r\\n' > zintra.ini\n"
+    "printf 'volume=50\\n' > zintra-extra.ini\n"
+    "case \"$ZINTRA_TEST_END\" in\n"
+    "  wait) echo ready; while :; do sleep 0.02; done ;;\n"
+    "  kill) kill -KILL $$ ;;\n"
+    "esac\n"
+    "exit 7\n";
+
+void TestLauncher::scratchHomeWithoutOne_data() {
+    QTest::addColumn<bool>("homeSet");   // HOME set, to a regular file where no home can be made; else unset
+    QTest::addColumn<bool>("tmpThere");  // TMPDIR exists
+    QTest::addColumn<QString>("end");    // what the game does after saving: "", "wait" or "kill"
+    QTest::addColumn<int>("signal");     // sent to the launcher once the game waits
+    QTest::addColumn<int>("exitCode");   // -1: the launcher ends by a signal
+
+    QTest::newRow("no HOME") << false << true << "" << 0 << 7;
+    QTest::newRow("the home cannot be made") << true << true << "" << 0 << 7;
+    QTest::newRow("SIGTERM passed on") << false << true << "wait" << SIGTERM << 79;
+    QTest::newRow("SIGINT passed on") << false << true << "wait" << SIGINT << 66;
+    QTest::newRow("SIGHUP passed on") << true << true << "wait" << SIGHUP << 65;
+    QTest::newRow("the game killed") << false << true << "kill" << 0 << -1;
+    QTest::newRow("no scratch directory either") << false << false << "" << 0 << 1;
+}
+
+// Without a home of the player's, the game runs in a private scratch copy: what it saves never reaches the
+// installed files, the copy is gone when the game ends however it ends, and the game's end is the launcher's.
+void TestLauncher::scratchHomeWithoutOne() {
+    QFETCH(bool, homeSet);
+    QFETCH(bool, tmpThere);
+    QFETCH(QString, end);
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+
+    const fs::path base = root() / "scratch" / QTest::currentDataTag();
+    const fs::path command = installWithGame(base / "prefix", kScratchGame);
+    const fs::path data = base / "prefix" / ZINTRA_INSTALL_DATADIR;
+    const fs::path tmp = base / "tmp";
+    if (tmpThere) fs::create_directories(tmp);
+    writeFile(base / "home", "not a directory");
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_DATA_HOME");
+    if (homeSet)
+        env.insert("HOME", QString::fromStdString((base / "home").string()));
+    else
+        env.remove("HOME");
+    env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    env.insert("ZINTRA_TEST_END", end);
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString(command.string()), {});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray out;
+    if (signal) {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                p.waitForReadyRead(100);
+                out += p.readAllStandardOutput();
+                return out.contains("ready");
+            },
+            10000));
+        QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    }
+    QVERIFY(p.waitForFinished(10000));
+    out += p.readAllStandardOutput();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (exitCode < 0) {
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+    } else {
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), exitCode);
+    }
+
+    // The installed files are as they were, and nothing was added to them.
+    QCOMPARE(readAll(data / "zintra.ini"), kSeed);
+    QCOMPARE(leftovers(data), QStringList());
+    if (!tmpThere) {
+        QCOMPARE(out, QByteArray());
+        QVERIFY2(err.contains("cannot make a scratch directory in " + QString::fromStdString(tmp.string())),
+                 qPrintable(err));
+        return;
+    }
+    QVERIFY2(err.contains("settings will not be kept"), qPrintable(err));
+    const QList<QByteArray> lines = out.split('\n');
+    QVERIFY2(lines.size() >= 3, out.constData());
+    const fs::path ran = lines[0].toStdString();
+    QCOMPARE(QString::fromStdString(ran.parent_path().string()), QString::fromStdString(tmp.string()));
+    QVERIFY(ran.filename().string().starts_with("zintra."));
+    QCOMPARE(lines[1], QByteArray("700"));
+    QCOMPARE(lines[2], QByteArray("Seed\r"));  // the installed settings, copied
+    // The scratch home is gone, with the settings saved in it.
+    QVERIFY(!fs::exists(ran));
+    QVERIFY(fs::is_empty(tmp));
+}
+
 void TestLauncher::gameWithoutDisplaySaysSoInOneLine_data() {
     QTest::addColumn<QString>("display");  // empty: unset
     QTest::addColumn<QString>("qpa");      // empty: unset
-    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("rules");    // QT_LOGGING_RULES; empty: unset
+    QTest::addColumn<QString>("said");     // the start of the one line; empty: nothing is said
 
     QTest::newRow("no DISPLAY") << ""
                                 << ""
-                                << "zintra: no display";
-    QTest::newRow("a display that does not answer") << ":987"
-                                                    << ""
-                                                    << "zintra: cannot open the windows";
+                                << ""
+                                << "zintra.display: no display to open the windows on (DISPLAY is not set)\n";
+    QTest::newRow("a display that does not answer")
+        << ":987"
+        << ""
+        << ""
+        << "zintra.display: cannot open the windows on the display \":987\"";
     QTest::newRow("a platform Qt does not have") << ""
                                                  << "nowhere"
-                                                 << "zintra: cannot open the windows";
+                                                 << ""
+                                                 << "zintra.display: cannot open the windows";
+    // Said from inside the handler that holds Qt's messages back, and still silenced by the category's rule.
+    QTest::newRow("the display's lines silenced") << ":987"
+                                                  << ""
+                                                  << "zintra.display.warning=false"
+                                                  << "";
 }
 
 // The game itself, started without a way to show its windows: one line and status 1, not Qt's abort.
 void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
     QFETCH(QString, display);
     QFETCH(QString, qpa);
+    QFETCH(QString, rules);
     QFETCH(QString, said);
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("WAYLAND_DISPLAY");
+    for (const char *name :
+         {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN"})
+        env.remove(QString::fromLatin1(name));
     if (!display.isEmpty()) env.insert("DISPLAY", display);
     if (!qpa.isEmpty()) env.insert("QT_QPA_PLATFORM", qpa);
+    if (!rules.isEmpty()) env.insert("QT_LOGGING_RULES", rules);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZINTRA_GAME), {});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(err.count(u'\n'), 1);
-    QVERIFY2(err.startsWith(said), qPrintable(err));
+    if (said.isEmpty()) {
+        QCOMPARE(err, QString());
+    } else {
+        QCOMPARE(err.count(u'\n'), 1);
+        QVERIFY2(err.startsWith(said), qPrintable(err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

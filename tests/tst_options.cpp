@@ -582,10 +582,14 @@ void OptionsTest::lineBreaksBecomeSpaces_data() {
         << 3 << false << QStringLiteral("Бот\rВася") << QStringLiteral("Бот Вася");
     QTest::newRow("key, pasted") << kUp1Line << true << QStringLiteral("w\n") << QStringLiteral("w ");
     QTest::newRow("key, set") << 21 << false << QStringLiteral("\r\n") << QStringLiteral("  ");
+    QTest::newRow("name, pasted NUL")
+        << 1 << true << QStringLiteral("Анна") + QChar(u'\0') + QStringLiteral("Каренина")
+        << QStringLiteral("Анна Каренина");
+    QTest::newRow("key, set NUL") << kUp1Line << false << QString(QChar(u'\0')) << QStringLiteral(" ");
 }
 
-// A line break can never reach a value: a pasted or set CR or LF becomes a space in the box, and the file
-// keeps its 24 lines.
+// A line break can never reach a value: a pasted or set CR, LF or NUL becomes a space in the box, and the
+// file keeps its 24 lines and holds no 0x00 byte.
 void OptionsTest::lineBreaksBecomeSpaces() {
     QFETCH(int, line);
     QFETCH(bool, paste);
@@ -612,6 +616,7 @@ void OptionsTest::lineBreaksBecomeSpaces() {
     QCOMPARE(saved.count('\n'), 24);
     QCOMPARE(saved.count('\r'), 24);
     QCOMPARE(saved.count("\r\n"), 24);
+    QVERIFY(!saved.contains('\0'));
     QStringList expected = defaultSettings();
     expected[line - 1] = value;
     QCOMPARE(savedLines(g), expected);

@@ -30,6 +30,8 @@
 #include <optional>
 #include <set>
 
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
@@ -97,6 +99,8 @@ class TestPlatform : public QObject {
     void lineListLoadFails();
     void lineListSave();
     void lineListSaveFails();
+    void saveThroughLink_data();
+    void saveThroughLink();
     void settingsFileSizeLimit_data();
     void settingsFileSizeLimit();
 
@@ -207,6 +211,7 @@ void TestPlatform::lineListLoadFails_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << QStringLiteral("missing.ini");
     QTest::newRow("a directory") << QStringLiteral("folder.ini");
+    QTest::newRow("a device") << QStringLiteral("/dev/null");
 }
 
 void TestPlatform::lineListLoadFails() {
@@ -251,6 +256,51 @@ void TestPlatform::lineListSaveFails() {
     const auto failure = failureOf([&] { list.SaveToFile(path); });
     QVERIFY(failure);
     QVERIFY2(failure->startsWith(QStringLiteral("Cannot create file ") + path), qPrintable(*failure));
+}
+
+void TestPlatform::saveThroughLink_data() {
+    QTest::addColumn<QStringList>(
+        "links");  // zintra.ini first, each leading to the next, the last to real.ini
+    QTest::addColumn<bool>("targetThere");
+    QTest::newRow("a link") << QStringList{"zintra.ini"} << true;
+    QTest::newRow("a link to a link") << QStringList{"zintra.ini", "middle.ini"} << true;
+    QTest::newRow("a link to nothing yet") << QStringList{"zintra.ini"} << false;
+}
+
+// A settings file that is a symbolic link is saved through it: the link stays as it was, and the file it
+// leads to is replaced whole by a new one (a hard link to the old file still sees the old bytes), not
+// rewritten in place.
+void TestPlatform::saveThroughLink() {
+    QFETCH(QStringList, links);
+    QFETCH(bool, targetThere);
+    WorkDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    QFile::remove(dir.file(QStringLiteral("zintra.ini")));
+    const QString target = dir.file(QStringLiteral("real/real.ini"));
+    if (targetThere) {
+        writeBytes(target, "old\r\n");
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(dir.file(QStringLiteral("old.ini"))).constData()),
+                 0);
+    }
+    // Relative links, each read from the directory it is in.
+    for (int i = 0; i < links.size(); ++i) {
+        const QString to = i + 1 < links.size() ? links[i + 1] : QStringLiteral("real/real.ini");
+        QVERIFY(QFile::link(to, dir.file(links[i])));
+    }
+
+    platform::LineList list;
+    list.Add(QStringLiteral("new"));
+    list.SaveToFile(QStringLiteral("zintra.ini"));
+
+    for (int i = 0; i < links.size(); ++i)
+        QCOMPARE(QFileInfo(dir.file(links[i])).symLinkTarget(),
+                 dir.file(i + 1 < links.size() ? links[i + 1] : QStringLiteral("real/real.ini")));
+    QCOMPARE(dir.read(QStringLiteral("real/real.ini")), QByteArray("new\r\n"));
+    QCOMPARE(dir.read(QStringLiteral("zintra.ini")), QByteArray("new\r\n"));
+    if (targetThere) QCOMPARE(dir.read(QStringLiteral("old.ini")), QByteArray("old\r\n"));
+    QCOMPARE(QDir(dir.file(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("real.ini")});
 }
 
 // Both readers of the settings file refuse one over 1 MB as if it could not be read, and read nothing more.

@@ -180,7 +180,7 @@ void make(const QString &root, const char *name, int w, int h, double grain, con
         draw(p, w, h);
     }
     addGrain(image, grain, 7u + static_cast<std::uint32_t>(w * 31 + h));
-    const QString path = root + "/resources/options/" + name;
+    const QString path = root + QStringLiteral("/resources/options/") + QString::fromLatin1(name);
     if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "make_decorations: cannot write %s\n", qPrintable(path));
         std::exit(1);

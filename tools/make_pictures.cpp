@@ -65,20 +65,20 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: make_pictures <repository root>\n");
         return 2;
     }
-    const QString root = QString::fromLocal8Bit(argv[1]) + '/';
+    const QString root = QString::fromLocal8Bit(argv[1]) + u'/';
 
-    saveJpeg(titlePicture(), root + "resources/title.jpg");
-    saveJpeg(sandCourt(), root + "resources/court_sand.jpg");
-    saveJpeg(grassCourt(), root + "resources/court_grass.jpg");
+    saveJpeg(titlePicture(), root + QStringLiteral("resources/title.jpg"));
+    saveJpeg(sandCourt(), root + QStringLiteral("resources/court_sand.jpg"));
+    saveJpeg(grassCourt(), root + QStringLiteral("resources/court_grass.jpg"));
     // The same at twice the size, for dense screens.
-    saveJpeg(titlePicture(2), root + "resources/title@2x.jpg");
-    saveJpeg(sandCourt(2), root + "resources/court_sand@2x.jpg");
-    saveJpeg(grassCourt(2), root + "resources/court_grass@2x.jpg");
-    savePng(opponentPicture(), root + "resources/ngam.png");
+    saveJpeg(titlePicture(2), root + QStringLiteral("resources/title@2x.jpg"));
+    saveJpeg(sandCourt(2), root + QStringLiteral("resources/court_sand@2x.jpg"));
+    saveJpeg(grassCourt(2), root + QStringLiteral("resources/court_grass@2x.jpg"));
+    savePng(opponentPicture(), root + QStringLiteral("resources/ngam.png"));
     for (const FigureFile &file : kFigures) {
         const QImage figure = figurePicture(file.player, file.racket, file.phase);
         checkFigure(figure, file.path);
-        saveBmp24(figure, root + file.path);
+        saveBmp24(figure, root + QString::fromLatin1(file.path));
     }
     return 0;
 }

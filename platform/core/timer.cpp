@@ -16,17 +16,17 @@ namespace {
 constexpr qint64 kNsPerMs = 1'000'000;
 constexpr qint64 kNsPerS = 1'000'000'000;
 
-qint64 nowNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return qint64(ts.tv_sec) * kNsPerS + ts.tv_nsec;
-}
-
 timespec toTimespec(qint64 ns) {
     return timespec{time_t(ns / kNsPerS), long(ns % kNsPerS)};
 }
 
 }  // namespace
+
+qint64 monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * kNsPerS + ts.tv_nsec;
+}
 
 Timer::Timer(std::function<void()> onTimer, int interval, QObject *parent)
     : QObject(parent), onTimer_(std::move(onTimer)) {
@@ -86,7 +86,7 @@ void Timer::setInterval(int ms) {
         disarm();
         return;
     }
-    lastDueNs_ = nowNs();
+    lastDueNs_ = monotonicNs();
     arm(lastDueNs_ + periodNs());
 }
 
@@ -101,7 +101,7 @@ void Timer::wake() {
     if (!sleeping_) return;
     sleeping_ = false;
     const qint64 period = periodNs();
-    const qint64 missed = (nowNs() - lastDueNs_) / period;
+    const qint64 missed = (monotonicNs() - lastDueNs_) / period;
     // The schedule goes on from the last tick that fell due while asleep.
     lastDueNs_ += missed * period;
     arm(lastDueNs_ + period);
@@ -113,14 +113,14 @@ void Timer::wake() {
 void Timer::hold() {
     if (holds_++ > 0) return;
     wake();
-    heldLeftNs_ = armed_ ? std::max<qint64>(nextDueNs_ - nowNs(), 0) : -1;
+    heldLeftNs_ = armed_ ? std::max<qint64>(nextDueNs_ - monotonicNs(), 0) : -1;
     disarm();
 }
 
 void Timer::release() {
     if (holds_ == 0 || --holds_ > 0 || heldLeftNs_ < 0) return;
     // The rest of the held period first, then the interval as always.
-    const qint64 now = nowNs();
+    const qint64 now = monotonicNs();
     lastDueNs_ = now + heldLeftNs_ - periodNs();
     arm(now + heldLeftNs_);
 }

@@ -7,6 +7,13 @@
 
 namespace platform {
 
+// The system's monotonic clock (CLOCK_MONOTONIC), which never goes back nor jumps with the wall clock: the
+// one clock of the game's timings.
+qint64 monotonicNs();
+inline qint64 monotonicMs() {
+    return monotonicNs() / 1'000'000;
+}
+
 // The game's tick period: any interval shorter than this runs at this period.
 inline constexpr int kTickPeriodMs = 15;
 

@@ -31,13 +31,17 @@ void KeyInput::setSources(Sources sources) {
     repeat_.setFigures(sources_.repeat());
 }
 
+void KeyInput::readLayouts(int changes) {
+    layouts_ = sources_.layouts();
+    layoutsRead_ = true;
+    keymapChanges_ = changes;
+}
+
 const KeyLayouts *KeyInput::layouts() {
     const int changes = sources_.keymapChanges();
     if (!layoutsRead_ || changes != keymapChanges_) {
         if (changes != keymapChanges_) readForLayout_ = false;
-        layouts_ = sources_.layouts();
-        layoutsRead_ = true;
-        keymapChanges_ = changes;
+        readLayouts(changes);
     }
     return layouts_.get();
 }
@@ -81,8 +85,10 @@ void KeyInput::focusIn() {
     repeat_.setFigures(sources_.repeat());
     // While ours repeat, the system's must be told from real presses.
     if (repeat_.repeatsItself()) sources_.markRepeats(true);
-    layoutsRead_ = false;
+    // Read now rather than at the first key: asking the server for the keymap takes milliseconds, which
+    // would otherwise fall on the first stroke.
     readForLayout_ = false;
+    readLayouts(sources_.keymapChanges());
 }
 
 void KeyInput::focusOut() {

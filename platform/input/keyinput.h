@@ -31,7 +31,7 @@ class KeyInput {
     void keyPress(const QKeyEvent &event);
     void keyRelease(const QKeyEvent &event);
     // The window has the keys again: the layouts and repeat figures are read afresh, as the user may have
-    // changed them meanwhile.
+    // changed them meanwhile, before the first key comes.
     void focusIn();
     // The window lost the keys, or is hidden: every held key lets go.
     void focusOut();
@@ -43,6 +43,7 @@ class KeyInput {
     void setSources(Sources sources);
 
   private:
+    void readLayouts(int changes);
     const KeyLayouts *layouts();
 
     KeyRepeat repeat_;

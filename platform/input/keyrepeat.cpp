@@ -1,6 +1,6 @@
 #include "platform/input/keyrepeat.h"
 
-#include <QDeadlineTimer>
+#include "platform/core/timer.h"
 
 #include <algorithm>
 
@@ -10,10 +10,6 @@ namespace {
 
 // Where the system does not say how it repeats (a controller's stick off X): the X server's own defaults.
 constexpr RepeatFigures kUsualFigures{};
-
-std::int64_t steadyMs() {
-    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ void KeyRepeat::setFigures(std::optional<RepeatFigures> figures) {
 }
 
 void KeyRepeat::setClock(Clock clock) {
-    clock_ = clock ? std::move(clock) : Clock(steadyMs);
+    clock_ = clock ? std::move(clock) : Clock(monotonicMs);
 }
 
 void KeyRepeat::press(std::uint32_t key, AnsiChar c, bool repeats) {

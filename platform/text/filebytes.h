@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -12,8 +13,14 @@ namespace platform {
 inline constexpr qint64 kMaxSettingsFileBytes = 1 << 20;  // 1 MB
 inline constexpr qint64 kMaxSoundFileBytes = 8 << 20;     // 8 MB
 
-// The whole file, or nothing when it cannot be opened or read or holds more than `limit` bytes. Never reads
-// more than `limit` + 1 bytes, whatever the file is.
+// Opens `path` for reading into `file`, or refuses it when it cannot be opened or is no regular file. A named
+// pipe, a directory or a device in place of one of the game's files is refused at once: the open itself never
+// waits (a pipe would otherwise hold the game until someone writes to it). Qt's resources (":/...") open as
+// they are.
+bool openForReading(QFile &file, const QString &path);
+
+// The whole file, or nothing when openForReading refuses it, it cannot be read or it holds more than `limit`
+// bytes. Never reads more than `limit` + 1 bytes, whatever the file is.
 std::optional<QByteArray> readWholeFile(const QString &path, qint64 limit);
 
 }  // namespace platform

@@ -45,10 +45,14 @@ bool writeAll(int fd, const QByteArray &bytes) {
 }  // namespace
 
 std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes) {
-    // A link stays a link: the file it leads to is the one replaced.
-    const QFileInfo info(path);
-    const QString real = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-    const QByteArray target = QFile::encodeName(real);
+    // A link stays a link, as editors and QSaveFile keep it: the file at the end of its chain is the one
+    // replaced, and made where the link leads to nothing yet. As many links as the system itself follows.
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40) return reason(ELOOP);
+        info.setFile(info.symLinkTarget());
+    }
+    const QByteArray target = QFile::encodeName(info.filePath());
     QByteArray name;
     const int fd = createBeside(target, name);
     if (fd < 0) return reason(errno);

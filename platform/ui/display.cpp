@@ -1,11 +1,12 @@
 #include "platform/ui/display.h"
 
+#include "platform/core/log.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -23,8 +24,15 @@ QList<HeldMessage> held;
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "zintra: cannot open the windows on the display \"%s\" (Qt platform %s)\n",
-                     qgetenv("DISPLAY").constData(), qgetenv("QT_QPA_PLATFORM").constData());
+        // Told straight to the handler Qt had: a message logged from inside a handler is printed bare,
+        // without its category, so the category's own rule is looked at here.
+        if (logDisplay().isWarningEnabled()) {
+            const QMessageLogContext display(nullptr, 0, nullptr, logDisplay().categoryName());
+            previous(QtWarningMsg, display,
+                     QStringLiteral("cannot open the windows on the display \"%1\" (Qt platform %2)")
+                         .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                              QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"))));
+        }
         std::_Exit(1);
     }
     held.append({type, context.category, text});
@@ -40,7 +48,7 @@ bool displaySet() {
     const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
     if ((qpa.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) ||
         (qpa == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))) {
-        std::fputs("zintra: no display to open the windows on (DISPLAY is not set)\n", stderr);
+        qCWarning(logDisplay, "no display to open the windows on (DISPLAY is not set)");
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/quote.h"
+#include "platform/text/filebytes.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -21,8 +22,8 @@ bool tooLarge(const QSize &size, qint64 maxPixels) {
 // Reads the picture; with maxPixels, one whose header claims more pixels is refused before it is decoded,
 // and one whose content holds more before it is converted.
 QImage readImage(const QString &path, qint64 maxPixels) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    QFile f;
+    if (!openForReading(f, path)) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
     const auto invalid = [&] { fail(QStringLiteral("Bitmap image is not valid: %1").arg(quoted(path))); };
     QImageReader reader(&f);
     // The size the header claims, where the format tells one. Qt's own allocation limit bounds the rest.

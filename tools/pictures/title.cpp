@@ -138,7 +138,7 @@ void frame(QPainter &p) {
             p.drawLine(QPointF(tick, 7.5), QPointF(tick, 12.5));
             p.drawLine(QPointF(tick, kHeight - 12.5), QPointF(tick, kHeight - 7.5));
         }
-        label(p, QString(QChar(columns[i])), QPointF(x, 10.0), 3.6, 0.0, 0.7, 180);
+        label(p, QString(QLatin1Char(columns[i])), QPointF(x, 10.0), 3.6, 0.0, 0.7, 180);
     }
     const char *rows = "ABCDEF";
     for (int j = 0; j < 6; ++j) {
@@ -149,8 +149,8 @@ void frame(QPainter &p) {
             p.drawLine(QPointF(7.5, tick), QPointF(12.5, tick));
             p.drawLine(QPointF(kWidth - 12.5, tick), QPointF(kWidth - 7.5, tick));
         }
-        label(p, QString(QChar(rows[j])), QPointF(10.0, y), 3.6, 0.0, 0.7, 180);
-        label(p, QString(QChar(rows[j])), QPointF(kWidth - 10.0, y), 3.6, 0.0, 0.7, 180);
+        label(p, QString(QLatin1Char(rows[j])), QPointF(10.0, y), 3.6, 0.0, 0.7, 180);
+        label(p, QString(QLatin1Char(rows[j])), QPointF(kWidth - 10.0, y), 3.6, 0.0, 0.7, 180);
     }
 }
 
@@ -228,7 +228,7 @@ double stencilLetter(QChar c, QPainterPath &out) {
 }
 
 void title(QPainter &p) {
-    const QString name = "ZINTRA";
+    const QString name = QStringLiteral("ZINTRA");
     const double scale = 0.9;  // 90 px high on the sheet
     const double spacing = 15;
     QPainterPath word;
@@ -252,7 +252,7 @@ void title(QPainter &p) {
     p.setPen(inkPen(0.7, 130));
     p.drawLine(QPointF(left - 34, top - 0.5), QPointF(left + wordWidth + 34, top - 0.5));
     p.drawLine(QPointF(left - 34, bottom + 0.5), QPointF(left + wordWidth + 34, bottom + 0.5));
-    dimension(p, QPointF(left - 22, bottom), QPointF(left - 22, top), 0.0, "90");
+    dimension(p, QPointF(left - 22, bottom), QPointF(left - 22, top), 0.0, QStringLiteral("90"));
 
     // A shadow of the letters on the sheet, then the letters: pale ink with a faint hatch, outlined.
     p.setPen(Qt::NoPen);
@@ -273,7 +273,8 @@ void title(QPainter &p) {
     p.setPen(QPen(QColor(255, 255, 255, 240), 1.1));
     p.drawPath(placed);
 
-    label(p, "TENNIS - COURT, RACKET AND BALL - PLAN VIEW", QPointF(kWidth / 2.0, 137), 8.0, 0.0, 1.1, 215);
+    label(p, QStringLiteral("TENNIS - COURT, RACKET AND BALL - PLAN VIEW"), QPointF(kWidth / 2.0, 137), 8.0,
+          0.0, 1.1, 215);
 }
 
 // ---- the court plan ---------------------------------------------------------------------------------------
@@ -312,10 +313,11 @@ void courtPlan(QPainter &p) {
     p.drawEllipse(QPointF(x0 + width + post, netY), 2.6, 2.6);
     centreLine(p, QPointF(x0 + width / 2, y0 - 12), QPointF(x0 + width / 2, y0 + length + 12));
 
-    dimension(p, QPointF(x0, y0 + length), QPointF(x0, y0), 24.0, "23.77");
-    dimension(p, QPointF(x0, y0 + length), QPointF(x0 + width, y0 + length), -14.0, "10.97");
-    dimension(p, QPointF(x0 + alley, y0), QPointF(x0 + width - alley, y0), 12.0, "8.23");
-    dimension(p, QPointF(x0 + width, netY), QPointF(x0 + width, netY - service), -20.0, "6.40");
+    dimension(p, QPointF(x0, y0 + length), QPointF(x0, y0), 24.0, QStringLiteral("23.77"));
+    dimension(p, QPointF(x0, y0 + length), QPointF(x0 + width, y0 + length), -14.0, QStringLiteral("10.97"));
+    dimension(p, QPointF(x0 + alley, y0), QPointF(x0 + width - alley, y0), 12.0, QStringLiteral("8.23"));
+    dimension(p, QPointF(x0 + width, netY), QPointF(x0 + width, netY - service), -20.0,
+              QStringLiteral("6.40"));
 }
 
 // ---- the racket -------------------------------------------------------------------------------------------
@@ -417,10 +419,10 @@ void racket(QPainter &p) {
     centreLine(p, butt + up * (headCentre * mm) - across * ((headWidth / 2 + 14) * mm),
                butt + up * (headCentre * mm) + across * ((headWidth / 2 + 14) * mm));
 
-    dimension(p, butt, butt + up * (total * mm), headWidth / 2 * mm + 14.0, "685");
+    dimension(p, butt, butt + up * (total * mm), headWidth / 2 * mm + 14.0, QStringLiteral("685"));
     const QPointF middle = butt + up * (headCentre * mm);
     dimension(p, middle - across * (headWidth / 2 * mm), middle + across * (headWidth / 2 * mm),
-              headLength / 2 * mm + 12.0, "262");
+              headLength / 2 * mm + 12.0, QStringLiteral("262"));
 }
 
 // ---- the ball ---------------------------------------------------------------------------------------------
@@ -443,8 +445,8 @@ void ball(QPainter &p) {
     p.restore();
     centreLine(p, c - QPointF(r + 9, 0), c + QPointF(r + 9, 0));
     centreLine(p, c - QPointF(0, r + 9), c + QPointF(0, r + 9));
-    dimension(p, c + QPointF(-r, 0), c + QPointF(r, 0), r + 14.0, "@67");
-    label(p, "DETAIL B 2:1", c + QPointF(0, r + 18), 6.0, 0.0, 0.9, 200);
+    dimension(p, c + QPointF(-r, 0), c + QPointF(r, 0), r + 14.0, QStringLiteral("@67"));
+    label(p, QStringLiteral("DETAIL B 2:1"), c + QPointF(0, r + 18), 6.0, 0.0, 0.9, 200);
 }
 
 // ---- the title block --------------------------------------------------------------------------------------
@@ -460,13 +462,14 @@ void titleBlock(QPainter &p) {
     p.drawLine(QPointF(block.left() + 134, block.top()), QPointF(block.left() + 134, middle));
     p.drawLine(QPointF(block.left() + 67, middle), QPointF(block.left() + 67, block.bottom()));
     p.drawLine(QPointF(block.left() + 134, middle), QPointF(block.left() + 134, block.bottom()));
-    label(p, "ZINTRA TENNIS", QPointF(block.left() + 67, block.top() + 17), 10.0, 0.0, 1.4, 240);
-    label(p, "DWG NO", QPointF(block.left() + 167, block.top() + 9), 4.5, 0.0, 0.7, 170);
-    label(p, "Z-01", QPointF(block.left() + 167, block.top() + 22), 9.0, 0.0, 1.2, 235);
+    label(p, QStringLiteral("ZINTRA TENNIS"), QPointF(block.left() + 67, block.top() + 17), 10.0, 0.0, 1.4,
+          240);
+    label(p, QStringLiteral("DWG NO"), QPointF(block.left() + 167, block.top() + 9), 4.5, 0.0, 0.7, 170);
+    label(p, QStringLiteral("Z-01"), QPointF(block.left() + 167, block.top() + 22), 9.0, 0.0, 1.2, 235);
     const double cells = (middle + block.bottom()) / 2.0;
-    label(p, "SCALE 1:100", QPointF(block.left() + 33.5, cells), 5.0, 0.0, 0.8, 210);
-    label(p, "SHEET 1/1", QPointF(block.left() + 100.5, cells), 5.0, 0.0, 0.8, 210);
-    label(p, "REV A", QPointF(block.left() + 167, cells), 5.0, 0.0, 0.8, 210);
+    label(p, QStringLiteral("SCALE 1:100"), QPointF(block.left() + 33.5, cells), 5.0, 0.0, 0.8, 210);
+    label(p, QStringLiteral("SHEET 1/1"), QPointF(block.left() + 100.5, cells), 5.0, 0.0, 0.8, 210);
+    label(p, QStringLiteral("REV A"), QPointF(block.left() + 167, cells), 5.0, 0.0, 0.8, 210);
 }
 
 }  // namespace
