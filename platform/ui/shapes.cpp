@@ -20,8 +20,9 @@ void paintHatchedCircle(QPainter &p, const QRect &box, const QColor &outline, co
 namespace platform {
 
 void HatchedCircle::paint(QPainter &p, QPoint at) const {
-    // On a dense screen the hatch falls on the device pixels by where the circle stands: draw it there.
-    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || !p.transform().isIdentity()) {
+    // On a dense screen the hatch falls on the device pixels by where the circle stands: draw it there. A
+    // court painted larger shows the very pixels of the drawn circle, each as a block.
+    if (!p.device() || p.device()->devicePixelRatioF() != 1.0 || p.transform().type() > QTransform::TxScale) {
         paintHatchedCircle(p, QRect(at, size_), outline_, hatch_);
         return;
     }
