@@ -57,25 +57,55 @@ bool meets(const QRegion &region, const court::View &view, const QRect &item) {
     return region.intersects(view.toWindow(item));
 }
 
+// Where an item's picture goes in the window: from its place rounded down, at its size scaled.
+QRect pictureRect(const court::View &view, const Item &item) {
+    return {view.toWindow(item.rect()).topLeft(),
+            QSize(court::scaled(item.Width, view.scale), court::scaled(item.Height, view.scale))};
+}
+
 void paintLabel(QPainter &p, const QRegion &region, const court::View &view, const TextLabel &label) {
     if (!label.Visible || label.Caption.isEmpty() || !meets(region, view, label.textRect())) return;
     p.setFont(label.Font);
     p.setPen(label.Color);
-    // Only what can fall inside the window, laid out once per caption.
+    // Only what can fall inside the window, laid out once per caption; on a larger court, drawn in the
+    // court's own pixels at the court's scale.
+    if (view.isIdentity()) {
+        p.drawStaticText(label.Left, label.Top, label.shown());
+        return;
+    }
+    p.save();
+    p.translate(view.origin);
+    p.scale(view.scale, view.scale);
     p.drawStaticText(label.Left, label.Top, label.shown());
+    p.restore();
 }
 
 void paintFigure(QPainter &p, const QRegion &region, const court::View &view, const FigurePicture &fig) {
-    if (fig.Visible && meets(region, view, fig.rect())) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
+    if (!fig.Visible || !meets(region, view, fig.rect())) return;
+    if (view.scale == 1) {
+        p.drawPixmap(fig.Left + view.origin.x(), fig.Top + view.origin.y(), fig.Picture.pixmap());
+        return;
+    }
+    // Scaled beforehand, so a tick copies the figure as it does at 1x.
+    const QRect to = pictureRect(view, fig);
+    const qreal ratio = p.device()->devicePixelRatioF();
+    p.drawPixmap(to.topLeft(), fig.scaledPixmap((QSizeF(to.size()) * ratio).toSize(), ratio));
 }
 
 void paintBall(QPainter &p, const QRegion &region, const court::View &view, const Item &ball) {
     static const platform::HatchedCircle look(QSize(11, 11), QColor(255, 255, 128), QColor(255, 255, 0));
     if (!ball.Visible || !meets(region, view, ball.rect())) return;
-    if (ball.rect().size() == QSize(11, 11))
-        look.paint(p, ball.rect().topLeft());
-    else
+    if (ball.rect().size() != QSize(11, 11)) {
+        p.save();
+        p.translate(view.origin);
+        p.scale(view.scale, view.scale);
         platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
+        p.restore();
+    } else if (view.scale == 1) {
+        look.paint(p, ball.rect().topLeft() + view.origin);
+    } else {
+        look.paintScaled(p, pictureRect(view, ball));
+    }
 }
 
 bool isBound(const TForm2 &f, platform::AnsiChar c) {
@@ -205,10 +235,6 @@ void TForm2::paintEvent(QPaintEvent *event) {
         else
             p.fillRect(onCourt, palette().color(QPalette::Window));
     }
-    // The rest is drawn in the court's own pixels; the figures and the ball keep theirs, unsmoothed.
-    p.translate(view_.origin);
-    p.scale(view_.scale, view_.scale);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRegion &region = event->region();
     paintBall(p, region, view_, ball);
     paintLabel(p, region, view_, ln2);

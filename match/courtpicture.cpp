@@ -1,4 +1,5 @@
-// The court pictures: decoded when first drawn, at the screen's pixel density and the court's scale.
+// The court pictures, decoded when first drawn at the screen's pixel density and the court's scale, and the
+// figures' pictures on a larger court.
 
 #include "match/courtview.h"
 #include "match/items.h"
@@ -29,4 +30,15 @@ const QPixmap &CourtPicture::pixmap(qreal devicePixelRatio, qreal scale) const {
     pixmap_ = QPixmap::fromImage(std::move(image));
     pixmap_.setDevicePixelRatio(devicePixelRatio);
     return pixmap_;
+}
+
+const QPixmap &FigurePicture::scaledPixmap(const QSize &size, qreal devicePixelRatio) const {
+    if (scaledGeneration_ != Picture.generation() || scaled_.size() != size ||
+        scaled_.devicePixelRatio() != devicePixelRatio) {
+        scaled_ =
+            QPixmap::fromImage(Picture.image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        scaled_.setDevicePixelRatio(devicePixelRatio);
+        scaledGeneration_ = Picture.generation();
+    }
+    return scaled_;
 }

@@ -39,6 +39,13 @@ struct CourtPicture : Item {
 // A figure: a bitmap drawn transparent.
 struct FigurePicture : Item {
     platform::TransparentPicture Picture;
+    // The picture on a larger court: each of its pixels a block, unsmoothed, `size` device pixels in all;
+    // made again only when the picture or the size changes.
+    const QPixmap &scaledPixmap(const QSize &size, qreal devicePixelRatio) const;
+
+  private:
+    mutable QPixmap scaled_;
+    mutable int scaledGeneration_ = -1;
 };
 
 // A label sized to its text.

@@ -18,12 +18,16 @@ class HatchedCircle {
   public:
     HatchedCircle(QSize size, QColor outline, QColor hatch) : size_(size), outline_(outline), hatch_(hatch) {}
     void paint(QPainter &p, QPoint at) const;
+    // The same pixels scaled to fill `target`, each pixel a block, without smoothing: a larger court's ball.
+    void paintScaled(QPainter &p, const QRect &target) const;
 
   private:
+    const QImage &drawn() const;
     QSize size_;
     QColor outline_;
     QColor hatch_;
     mutable QImage drawn_;
+    mutable QImage scaled_;
 };
 
 }  // namespace platform
