@@ -2,7 +2,8 @@
 // shown, the ball crossing it and both figures walking. The times are those at which the court's timer
 // fires, seen as the event that wakes it. Prints the period's percentiles over 1,000 ticks and the main
 // thread's CPU from one tick to the next: the tick, its repaint and whatever else the event loop did. Run
-// from the build directory; under Xvfb it paints through the X server, otherwise offscreen.
+// from the build directory; under Xvfb it paints through the X server, otherwise offscreen. With "2" the
+// court is painted at 2x, with "full" full screen (run it on a 1920 x 1080 screen); without, at 1x.
 
 #include "app/Titul.h"
 #include "app/windows.h"
@@ -101,6 +102,9 @@ int main(int argc, char **argv) {
     createWindows();
     Form1->CheckBox1.Checked = false;
     Form2->show();
+    const QByteArray size = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (size == "2") Form2->placeAt({2, QRect(court::kCourtPlace * 2, court::kCourtSize * 2)});
+    if (size == "full") Form2->setFullScreen(true);
     TForm2 &c = *Form2;
     startRally(c);
     c.Timer1.setInterval(1);  // and now on the real timer
@@ -112,6 +116,8 @@ int main(int argc, char **argv) {
     QApplication::exec();
     const std::vector<double> periods = sortedPeriods(watch.at);
     const std::vector<double> floorPeriods = sortedPeriods(floor.get());
+    std::printf("scale %.3f court %d x %d\n", c.view().scale, c.view().courtRect().width(),
+                c.view().courtRect().height());
     std::printf("ticks %zu\n", periods.size());
     std::printf("period_ms_p1 %.3f\nperiod_ms_p50 %.3f\nperiod_ms_p99 %.3f\nperiod_ms_max %.3f\n",
                 percentile(periods, 0.01), percentile(periods, 0.5), percentile(periods, 0.99),

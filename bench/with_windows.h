@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-inline int runWithWindows(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+inline int runWithWindows(int argc, char **argv, const QByteArray &platform = "offscreen") {
+    qputenv("QT_QPA_PLATFORM", platform);
     qputenv("ZINTRA_SOUND_DEVICE", "none");
     QApplication app(argc, argv);
     createWindows();

@@ -4,8 +4,10 @@
 #include "match/schet.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
+#include "platform/core/messages.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/shapes.h"
+#include "settings/extras.h"
 #include "settings/keylines.h"
 
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QShowEvent>
 
 TForm2 *Form2 = nullptr;
@@ -49,25 +52,60 @@ void setUpLabel(TextLabel &label, int left, int top, const QString &caption, con
     label.Visible = visible;
 }
 
-void paintLabel(QPainter &p, const QRegion &region, const TextLabel &label) {
-    if (!label.Visible || label.Caption.isEmpty() || !region.intersects(label.textRect())) return;
+// Whether the window's region to repaint meets an item of the court.
+bool meets(const QRegion &region, const court::View &view, const QRect &item) {
+    return region.intersects(view.toWindow(item));
+}
+
+// Where an item's picture goes in the window: from its place rounded down, at its size scaled.
+QRect pictureRect(const court::View &view, const Item &item) {
+    return {view.toWindow(item.rect()).topLeft(),
+            QSize(court::scaled(item.Width, view.scale), court::scaled(item.Height, view.scale))};
+}
+
+void paintLabel(QPainter &p, const QRegion &region, const court::View &view, const TextLabel &label) {
+    if (!label.Visible || label.Caption.isEmpty() || !meets(region, view, label.textRect())) return;
     p.setFont(label.Font);
     p.setPen(label.Color);
-    // Only what can fall inside the window, laid out once per caption.
+    // Only what can fall inside the window, laid out once per caption; on a larger court, drawn in the
+    // court's own pixels at the court's scale.
+    if (view.isIdentity()) {
+        p.drawStaticText(label.Left, label.Top, label.shown());
+        return;
+    }
+    p.save();
+    p.translate(view.origin);
+    p.scale(view.scale, view.scale);
     p.drawStaticText(label.Left, label.Top, label.shown());
+    p.restore();
 }
 
-void paintFigure(QPainter &p, const QRegion &region, const FigurePicture &fig) {
-    if (fig.Visible && region.intersects(fig.rect())) p.drawPixmap(fig.Left, fig.Top, fig.Picture.pixmap());
+void paintFigure(QPainter &p, const QRegion &region, const court::View &view, const FigurePicture &fig) {
+    if (!fig.Visible || !meets(region, view, fig.rect())) return;
+    if (view.scale == 1) {
+        p.drawPixmap(fig.Left + view.origin.x(), fig.Top + view.origin.y(), fig.Picture.pixmap());
+        return;
+    }
+    // Scaled beforehand, so a tick copies the figure as it does at 1x.
+    const QRect to = pictureRect(view, fig);
+    const qreal ratio = p.device()->devicePixelRatioF();
+    p.drawPixmap(to.topLeft(), fig.scaledPixmap((QSizeF(to.size()) * ratio).toSize(), ratio));
 }
 
-void paintBall(QPainter &p, const QRegion &region, const Item &ball) {
+void paintBall(QPainter &p, const QRegion &region, const court::View &view, const Item &ball) {
     static const platform::HatchedCircle look(QSize(11, 11), QColor(255, 255, 128), QColor(255, 255, 0));
-    if (!ball.Visible || !region.intersects(ball.rect())) return;
-    if (ball.rect().size() == QSize(11, 11))
-        look.paint(p, ball.rect().topLeft());
-    else
+    if (!ball.Visible || !meets(region, view, ball.rect())) return;
+    if (ball.rect().size() != QSize(11, 11)) {
+        p.save();
+        p.translate(view.origin);
+        p.scale(view.scale, view.scale);
         platform::paintHatchedCircle(p, ball.rect(), QColor(255, 255, 128), QColor(255, 255, 0));
+        p.restore();
+    } else if (view.scale == 1) {
+        look.paint(p, ball.rect().topLeft() + view.origin);
+    } else {
+        look.paintScaled(p, pictureRect(view, ball));
+    }
 }
 
 bool isBound(const TForm2 &f, platform::AnsiChar c) {
@@ -96,7 +134,8 @@ TForm2::TForm2()
       keyInput([this](AnsiChar c) { FormKeyPress(c); }, [this](AnsiChar c) { return isBound(*this, c); }),
       gamepads(keyInput.repeat(), [this](int player) { return padBindings(*this, player); }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Form2"));
+    // Frameless, so no caption shows; the title is what a taskbar or a window switcher names it by.
+    setWindowTitle(platform::kAppTitle);
     setFixedSize(529, 622);
     move(272, 85);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -162,8 +201,8 @@ void TForm2::syncView(Paint when) {
         const Look &was = looks_[std::size_t(i)];
         const Look &is = now[std::size_t(i)];
         if (was.rect == is.rect && was.visible == is.visible && was.picture == is.picture) continue;
-        if (was.visible) changed += was.rect;
-        if (is.visible) changed += is.rect;
+        if (was.visible) changed += view_.toWindow(was.rect);
+        if (is.visible) changed += view_.toWindow(is.rect);
     }
     looks_ = now;
     looksKnown_ = true;
@@ -179,30 +218,91 @@ void TForm2::paintEvent(QPaintEvent *event) {
     // The grass court lies over the sand court; the silver ground shows only if neither is visible.
     // A tick's region is a few small rectangles far apart: copy only those, not their bounding box.
     const CourtPicture *court = Image1.Visible ? &Image1 : Image2.Visible ? &Image2 : nullptr;
-    const QPixmap *picture = court ? &court->pixmap(devicePixelRatioF()) : nullptr;
+    const QPixmap *picture = court ? &court->pixmap(devicePixelRatioF(), view_.scale) : nullptr;
+    const QRect courtArea = view_.courtRect();
     for (const QRect &r : event->region()) {
+        // Full screen, the court stands on black.
+        const QRect onCourt = r & courtArea;
+        if (onCourt != r)
+            for (const QRect &around : QRegion(r) - courtArea) p.fillRect(around, Qt::black);
+        if (onCourt.isEmpty()) continue;
         // The source is in the picture's own pixels: twice as many on a dense screen.
+        const QRect from = onCourt.translated(-view_.origin);
         if (picture)
-            p.drawPixmap(
-                QRectF(r), *picture,
-                QRectF(r.topLeft() * picture->devicePixelRatio(), r.size() * picture->devicePixelRatio()));
+            p.drawPixmap(QRectF(onCourt), *picture,
+                         QRectF(from.topLeft() * picture->devicePixelRatio(),
+                                from.size() * picture->devicePixelRatio()));
         else
-            p.fillRect(r, palette().color(QPalette::Window));
+            p.fillRect(onCourt, palette().color(QPalette::Window));
     }
     const QRegion &region = event->region();
-    paintBall(p, region, ball);
-    paintLabel(p, region, ln2);
-    paintLabel(p, region, ln1);
-    paintLabel(p, region, Label1);
-    paintFigure(p, region, p1);
-    paintFigure(p, region, pp1);
-    paintFigure(p, region, pp2);
-    paintFigure(p, region, p2);
+    paintBall(p, region, view_, ball);
+    paintLabel(p, region, view_, ln2);
+    paintLabel(p, region, view_, ln1);
+    paintLabel(p, region, view_, Label1);
+    paintFigure(p, region, view_, p1);
+    paintFigure(p, region, view_, pp1);
+    paintFigure(p, region, view_, pp2);
+    paintFigure(p, region, view_, p2);
+}
+
+void TForm2::repaintWhole() {
+    looksKnown_ = false;
+    update();
+    syncView();
+}
+
+void TForm2::applyWindowSize(settings::WindowSize size) {
+    // At 1x the court keeps its place as it is.
+    if (size == settings::WindowSize::One) return;
+    const QScreen *where = screen();
+    if (!where) return;
+    placeAt(court::placeWindow(size, where->availableGeometry()));
+}
+
+void TForm2::placeAt(const court::Placement &placement) {
+    windowed_ = placement;
+    if (fullScreen_) return;
+    view_ = court::View{placement.scale, {}};
+    setFixedSize(placement.window.size());
+    move(placement.window.topLeft());
+    repaintWhole();
+}
+
+void TForm2::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    if (on) {
+        const QScreen *where = screen();
+        fullScreenArea_ = where ? where->geometry() : QRect(pos(), size());
+        view_ = court::fullScreenView(fullScreenArea_.size());
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Where no window manager takes the state, the geometry alone covers the screen.
+        setGeometry(fullScreenArea_);
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        view_ = court::View{windowed_.scale, {}};
+        setFixedSize(windowed_.window.size());
+        move(windowed_.window.topLeft());
+    }
+    repaintWhole();
+    if (Form5->isVisible()) Form5->placeAboveCourt();
+}
+
+QRect TForm2::courtOnScreen() const {
+    const QPoint at = fullScreen_ ? fullScreenArea_.topLeft() : pos();
+    return view_.courtRect().translated(at);
 }
 
 void TForm2::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
+    if (!sized_) {
+        sized_ = true;
+        applyWindowSize(settings::loadExtras().size);
+    }
     // Shown, the court can move again: the timer runs on where it would have been.
     Timer1.wake();
     activateWindow();
@@ -223,6 +323,7 @@ void TForm2::closeEvent(QCloseEvent *event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
+    if (!event->isAutoRepeat()) FunctionKeyPress(event->key());
     keyInput.keyPress(*event);
 }
 

@@ -2,6 +2,7 @@
 
 // The court window: the match's surface and all of its state.
 
+#include "match/courtview.h"
 #include "match/items.h"
 #include "platform/core/timer.h"
 #include "platform/input/gamepad.h"
@@ -74,6 +75,8 @@ class TForm2 : public QWidget {
     void FormShow();
     void FormClose();
     void FormKeyPress(AnsiChar &Key);
+    // The keys that type no character, so that no binding can want them: Qt's key code.
+    void FunctionKeyPress(int qtKey);
     void Timer1Timer();
 
     // Operations of the match.
@@ -92,6 +95,17 @@ class TForm2 : public QWidget {
     // event loop; the other handlers leave it to the next frame, which takes in all they changed.
     enum class Paint { Later, Now };
     void syncView(Paint when = Paint::Later);
+
+    // How large the court stands on the screen (courtview.h). The size chosen in the options is read when
+    // the court is first shown and kept for the run; the match itself never sees the scale.
+    void applyWindowSize(settings::WindowSize size);
+    void placeAt(const court::Placement &placement);
+    // F11: the court centred on black, as large as the screen allows; off again, the window as it was.
+    void setFullScreen(bool on);
+    bool fullScreenCourt() const { return fullScreen_; }
+    const court::View &view() const { return view_; }
+    // Where the court's own area stands on the screen.
+    QRect courtOnScreen() const;
 
     // While the court is hidden and nothing can move, the timer sleeps (see idle.cpp); the ticks it skips
     // are made up for when it wakes.
@@ -119,6 +133,12 @@ class TForm2 : public QWidget {
     static constexpr int kLooks = 10;
     std::array<Look, kLooks> looks_{};
     bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
+    court::View view_;
+    court::Placement windowed_{1, QRect(court::kCourtPlace, court::kCourtSize)};
+    QRect fullScreenArea_;
+    bool sized_ = false;
+    bool fullScreen_ = false;
+    void repaintWhole();
     std::array<Look, kLooks> currentLooks() const;
     bool nothingCanMove() const;
 };

@@ -22,22 +22,30 @@ struct Item {
     QRect rect() const { return {Left, Top, Width, Height}; }
 };
 
-// A court picture, drawn at its natural size. It is decoded when it is first drawn, from the source that
-// suits the screen's pixel density (the 1x picture, or the 2x one on a dense screen), so a match decodes
-// only the court it shows.
+// A court picture, drawn at its natural size times the court's scale. It is decoded when it is first drawn,
+// from the source that suits the screen's pixel density and the scale (the 1x picture, or the 2x one on a
+// dense screen or a court drawn larger), so a match decodes only the court it shows.
 struct CourtPicture : Item {
     QString resource;  // the 1x picture; the 2x one has "@2x" before the extension
-    // The picture for a device pixel ratio, decoded on first use and kept while the ratio stays.
-    const QPixmap &pixmap(qreal devicePixelRatio) const;
+    // The picture for a device pixel ratio and a scale, decoded on first use and kept while both stay.
+    const QPixmap &pixmap(qreal devicePixelRatio, qreal scale = 1) const;
 
   private:
     mutable QPixmap pixmap_;
     mutable qreal decodedFor_ = 0;
+    mutable qreal decodedScale_ = 0;
 };
 
 // A figure: a bitmap drawn transparent.
 struct FigurePicture : Item {
     platform::TransparentPicture Picture;
+    // The picture on a larger court: each of its pixels a block, unsmoothed, `size` device pixels in all;
+    // made again only when the picture or the size changes.
+    const QPixmap &scaledPixmap(const QSize &size, qreal devicePixelRatio) const;
+
+  private:
+    mutable QPixmap scaled_;
+    mutable int scaledGeneration_ = -1;
 };
 
 // A label sized to its text.

@@ -1,14 +1,17 @@
 #include "match/schet.h"
 
 #include "match/Game.h"
+#include "match/courtview.h"
 #include "platform/core/errors.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/visibletext.h"
+#include "platform/ui/windowstyle.h"
 
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -41,6 +44,27 @@ class NameLabel : public QLabel {
     QString measured_;
     QString shown_;
 };
+
+// The server's marks drawn as large as the panel is.
+class ScaledMarks : public QProxyStyle {
+  public:
+    explicit ScaledMarks(qreal scale) : scale_(scale) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight)
+            return court::scaled(base, scale_);
+        return base;
+    }
+
+  private:
+    qreal scale_;
+};
+
+QRect scaledRect(const QRect &r, qreal scale) {
+    const QPoint topLeft(court::scaled(r.x(), scale), court::scaled(r.y(), scale));
+    const QPoint end(court::scaled(r.x() + r.width(), scale), court::scaled(r.y() + r.height(), scale));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
 
 template <class Label = QLabel>
 QLabel *makeLabel(QWidget *parent, int left, int top, const QString &text) {
@@ -111,7 +135,10 @@ TForm5::TForm5() {
     for (QWidget *w : findChildren<QWidget *>()) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
         w->setFocusPolicy(Qt::NoFocus);
+        design_.append({w, w->geometry(), w->font(), w->minimumSize() == w->maximumSize()});
     }
+    // A helper of the court, never a window of its own in a taskbar or a window switcher.
+    platform::keepOffTaskbar(this);
 }
 
 TForm5::~TForm5() {
@@ -127,10 +154,41 @@ void TForm5::FormShow() {
     platform::guarded(this, __func__, [this] {
         Form2->show();
         Form2->raise();
-        move(Form2->x() + Form2->width() / 2 - width() / 2, Form2->y() - 33);
-        // The panel stands in front of the court it overlaps, also where a window manager raises the
-        // court as it takes the focus.
-        if (QWindow *panel = windowHandle()) panel->setTransientParent(Form2->windowHandle());
-        raise();
+        placeAboveCourt();
     });
+}
+
+void TForm5::placeAboveCourt() {
+    setScale(Form2->view().scale);
+    move(court::panelPlace(Form2->courtOnScreen(), scale_, size()));
+    // The panel stands in front of the court it overlaps, also where a window manager raises the court as
+    // it takes the focus.
+    if (QWindow *panel = windowHandle()) panel->setTransientParent(Form2->windowHandle());
+    raise();
+}
+
+void TForm5::setScale(qreal scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    setFixedSize(court::scaled(court::kPanelSize.width(), scale),
+                 court::scaled(court::kPanelSize.height(), scale));
+    // The marks' style belongs to the panel, and so outlives the marks.
+    QStyle *previous = marks_;
+    marks_ = nullptr;
+    if (scale != 1) {
+        marks_ = new ScaledMarks(scale);
+        marks_->setParent(this);
+    }
+    for (const Design &d : design_) {
+        QFont font = d.font;
+        if (font.pixelSize() > 0) font.setPixelSize(court::scaled(font.pixelSize(), scale));
+        d.widget->setFont(font);
+        const QRect r = scaledRect(d.geometry, scale);
+        if (d.fixedSize) d.widget->setFixedSize(r.size());
+        d.widget->setGeometry(r);
+        if (auto *frame = qobject_cast<QFrame *>(d.widget); frame && !qobject_cast<QLabel *>(d.widget))
+            frame->setLineWidth(std::max(1, court::scaled(1, scale)));
+        if (auto *mark = qobject_cast<QRadioButton *>(d.widget)) mark->setStyle(marks_);
+    }
+    delete previous;
 }

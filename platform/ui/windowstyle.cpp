@@ -1,8 +1,15 @@
 #include "platform/ui/windowstyle.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -16,6 +23,64 @@ void centreOnScreen(QWidget *w) {
         const QRect area = screen->availableGeometry();
         w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
     }
+}
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
+// Before each map the window's states gain the two skips; Qt keeps states it did not set, and a window
+// manager drops them all when the window is withdrawn, so they are said again at every showing.
+class SkipTaskbar : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Show) say(static_cast<QWidget *>(o));
+        return false;
+    }
+
+  private:
+    static void say(QWidget *w) {
+        auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+        if (!c || !w->windowHandle()) return;
+        const auto window = xcb_window_t(w->winId());
+        const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+        const std::array<xcb_atom_t, 2> skips{atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                              atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+        if (state == XCB_ATOM_NONE) return;
+        for (xcb_atom_t skip : skips) {
+            if (skip == XCB_ATOM_NONE) continue;
+            // Appended only where it is not there yet.
+            const xcb_get_property_cookie_t cookie =
+                xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
+            xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
+            bool there = false;
+            if (reply && reply->format == 32) {
+                const auto *held = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+                for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) there |= held[i] == skip;
+            }
+            std::free(reply);
+            if (!there)
+                xcb_change_property(c, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1, &skip);
+        }
+        xcb_flush(c);
+    }
+};
+
+}  // namespace
+
+void keepOffTaskbar(QWidget *w) {
+    w->setWindowFlag(Qt::Tool);
+    w->installEventFilter(new SkipTaskbar(w));
 }
 
 }  // namespace platform

@@ -1,0 +1,307 @@
+// The court at the sizes of «Размер окна» and full screen: where the court and the score panel stand, that
+// a tick's repaint leaves nothing behind at any scale, and that the figures stay their very pixels at 2x.
+// A program of its own, for a screen of 1920 x 1080.
+
+#include "app/Titul.h"
+#include "match/Game.h"
+#include "match/schet.h"
+#include "tests/fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using settings::WindowSize;
+
+Q_DECLARE_METATYPE(settings::WindowSize)
+
+namespace {
+
+const QRect kScreen(0, 0, 1920, 1080);
+
+// What the window shows now, from its backing store, against the court painted whole.
+bool onScreenIsWhole() {
+    QCoreApplication::processEvents();
+    const QImage shown =
+        Form2->screen()->grabWindow(Form2->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == whole;
+}
+
+// A match as the title starts it: the panel's show shows the court.
+void startMatch() {
+    Form1->CheckBox1.Checked = false;
+    Form5->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    Form2->Timer1.setInterval(0);
+}
+
+}  // namespace
+
+class CourtSizeTest : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void placement_data();
+    void placement();
+    void repaintRectsCoverTheScaledItems_data();
+    void repaintRectsCoverTheScaledItems();
+    void sizeReadAtTheFirstShowAndKept_data();
+    void sizeReadAtTheFirstShowAndKept();
+    void fullScreenAndBack();
+    void repaintLeavesNothingBehind_data();
+    void repaintLeavesNothingBehind();
+    void figuresAndBallAreBlocksAt2x();
+    void namedZintraPanelAToolWindow();
+};
+
+void CourtSizeTest::placement_data() {
+    QTest::addColumn<WindowSize>("size");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("court");
+    QTest::addColumn<QPoint>("panel");
+    const QRect big(0, 0, 2560, 1440);
+    const QRect withBar(0, 0, 1920, 1040);  // a taskbar along the bottom
+    const double fit1080 = 1080.0 / 655;
+    QTest::newRow("1x, as designed") << WindowSize::One << kScreen << 1.0 << QRect(272, 85, 529, 622)
+                                     << QPoint(461, 52);
+    QTest::newRow("1x stays on a small screen")
+        << WindowSize::One << QRect(0, 0, 640, 480) << 1.0 << QRect(272, 85, 529, 622) << QPoint(461, 52);
+    QTest::newRow("1.5x, the place times 1.5")
+        << WindowSize::OneAndHalf << kScreen << 1.5 << QRect(408, 128, 794, 933) << QPoint(692, 78);
+    // 128 + 933 passes 1040: the block moves up as far as it must.
+    QTest::newRow("1.5x moved onto the free area")
+        << WindowSize::OneAndHalf << withBar << 1.5 << QRect(408, 107, 794, 933) << QPoint(692, 57);
+    QTest::newRow("2x, the place times 2")
+        << WindowSize::Two << big << 2.0 << QRect(544, 170, 1058, 1244) << QPoint(922, 104);
+    QTest::newRow("2x too large gives way to the fit")
+        << WindowSize::Two << kScreen << fit1080 << QRect(524, 54, 872, 1026) << QPoint(836, 0);
+    QTest::newRow("screen, centred") << WindowSize::FitScreen << kScreen << fit1080
+                                     << QRect(524, 54, 872, 1026) << QPoint(836, 0);
+    QTest::newRow("screen below a panel at the top")
+        << WindowSize::FitScreen << QRect(0, 40, 1920, 1040) << 1040.0 / 655 << QRect(540, 92, 840, 988)
+        << QPoint(840, 40);
+    QTest::newRow("screen, a wide one") << WindowSize::FitScreen << QRect(0, 0, 800, 1400) << 800.0 / 529
+                                        << QRect(0, 254, 800, 941) << QPoint(286, 204);
+}
+
+// The court window's geometry for each size, and the panel centred above the court's own area.
+void CourtSizeTest::placement() {
+    QFETCH(WindowSize, size);
+    QFETCH(QRect, available);
+    QFETCH(double, scale);
+    QFETCH(QRect, court);
+    QFETCH(QPoint, panel);
+    const court::Placement p = court::placeWindow(size, available);
+    QVERIFY2(qAbs(p.scale - scale) < 2e-3, qPrintable(QString::number(p.scale)));
+    QCOMPARE(p.window, court);
+    const QSize panelSize(court::scaled(151, p.scale), court::scaled(36, p.scale));
+    QCOMPARE(court::panelPlace(p.window, p.scale, panelSize), panel);
+    // The court and the panel above it stay on the free area, unless the size is 1x.
+    if (size != WindowSize::One) {
+        QVERIFY(available.contains(p.window));
+        QVERIFY(available.contains(QRect(panel, panelSize)));
+    }
+}
+
+void CourtSizeTest::repaintRectsCoverTheScaledItems_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPoint>("origin");
+    QTest::newRow("1x") << 1.0 << QPoint();
+    QTest::newRow("1.5x") << 1.5 << QPoint();
+    QTest::newRow("2x") << 2.0 << QPoint();
+    QTest::newRow("screen") << 1080.0 / 655 << QPoint();
+    QTest::newRow("full screen") << 1080.0 / 655 << QPoint(524, 54);
+}
+
+// The window pixels of an item are its exact scaled box rounded outward, never less (a trail) and less than
+// one pixel more on each side (a repaint larger than it needs); whole factors map exactly.
+void CourtSizeTest::repaintRectsCoverTheScaledItems() {
+    QFETCH(double, scale);
+    QFETCH(QPoint, origin);
+    const court::View view{scale, origin};
+    const QList<QRect> items{{257, 568, 11, 11}, {-24, 584, 65, 17}, {488, 24, 65, 17},
+                             {1, 1, 1, 1},       {513, 311, 11, 11}, {95, 255, 335, 56}};
+    for (const QRect &item : items) {
+        const QRectF exact(item.x() * scale + origin.x(), item.y() * scale + origin.y(), item.width() * scale,
+                           item.height() * scale);
+        const QRect w = view.toWindow(item);
+        QVERIFY(QRectF(w).contains(exact));
+        QVERIFY(w.width() < exact.width() + 2 && w.height() < exact.height() + 2);
+        if (scale == 1 || scale == 2) QCOMPARE(QRectF(w), exact);
+    }
+    QVERIFY(view.toWindow(QRect(10, 10, 0, 0)).isEmpty());
+}
+
+void CourtSizeTest::sizeReadAtTheFirstShowAndKept_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QRect>("court");
+    QTest::addColumn<QRect>("panel");
+    QTest::newRow("no file") << QByteArray() << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
+    QTest::newRow("1") << QByteArray("size=1\n") << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
+    QTest::newRow("junk") << QByteArray("size=3\n\x01\xff=") << QRect(272, 85, 529, 622)
+                          << QRect(461, 52, 151, 36);
+    QTest::newRow("1.5") << QByteArray("bot=easy\nsize=1.5\n") << QRect(408, 128, 794, 933)
+                         << QRect(692, 78, 227, 54);
+    QTest::newRow("2") << QByteArray("size=2\n") << QRect(524, 54, 872, 1026) << QRect(836, 0, 249, 59);
+    QTest::newRow("screen") << QByteArray("size=screen\n") << QRect(524, 54, 872, 1026)
+                            << QRect(836, 0, 249, 59);
+}
+
+// The size in zintra-extra.ini takes effect when the court is first shown, and stays for the run: a file
+// changed later waits for the next start.
+void CourtSizeTest::sizeReadAtTheFirstShowAndKept() {
+    QFETCH(QByteArray, file);
+    QFETCH(QRect, court);
+    QFETCH(QRect, panel);
+    Game g;
+    if (!file.isEmpty()) writeBytes(g.dir.file(settings::kExtrasFileName), file);
+    startMatch();
+    QCOMPARE(Form2->geometry(), court);
+    QCOMPARE(Form5->geometry(), panel);
+
+    writeBytes(g.dir.file(settings::kExtrasFileName), "size=1.5\n");
+    Form2->hide();
+    Form5->hide();
+    startMatch();
+    QCOMPARE(Form2->geometry(), court);
+    QCOMPARE(Form5->geometry(), panel);
+}
+
+// F11 puts the court full screen, centred on black with the panel above it; F11 again brings back the
+// window as it was. The key is no binding's: the match goes on as it stood.
+void CourtSizeTest::fullScreenAndBack() {
+    Game g;
+    writeBytes(g.dir.file(settings::kExtrasFileName), "size=1.5\n");
+    startMatch();
+    const QRect windowed = Form2->geometry();
+    const int p1DX = Form2->p1DX;
+    QTest::keyClick(Form2, Qt::Key_F11);
+    QVERIFY(Form2->fullScreenCourt());
+    QCOMPARE(Form2->geometry(), kScreen);
+    QCOMPARE(Form2->courtOnScreen(), QRect(524, 54, 872, 1026));
+    QCOMPARE(Form5->geometry(), QRect(836, 0, 249, 59));
+    const QImage shown = Form2->grab().toImage();
+    QCOMPARE(shown.pixel(10, 540), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(1910, 540), qRgb(0, 0, 0));
+    QVERIFY(shown.pixel(700, 540) != qRgb(0, 0, 0));
+    QVERIFY(onScreenIsWhole());
+
+    QTest::keyClick(Form2, Qt::Key_F11);
+    QVERIFY(!Form2->fullScreenCourt());
+    QCOMPARE(Form2->geometry(), windowed);
+    QCOMPARE(Form5->geometry(), QRect(692, 78, 227, 54));
+    QCOMPARE(Form2->p1DX, p1DX);
+    QVERIFY(onScreenIsWhole());
+}
+
+void CourtSizeTest::repaintLeavesNothingBehind_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("1x") << 1.0 << false;
+    QTest::newRow("1.5x") << 1.5 << false;
+    QTest::newRow("2x") << 2.0 << false;
+    QTest::newRow("screen") << 1080.0 / 655 << false;
+    QTest::newRow("full screen") << 1.0 << true;
+}
+
+// At every scale the window after a run of ticks, each repainting only what changed, shows what a whole
+// paint shows: no trail of the ball, a figure or a caption where they were.
+void CourtSizeTest::repaintLeavesNothingBehind() {
+    QFETCH(double, scale);
+    QFETCH(bool, fullScreen);
+    Game g;
+    startMatch();
+    Form2->placeAt({scale, QRect(QPoint(0, 0), court::View{scale, {}}.courtRect().size())});
+    if (fullScreen) Form2->setFullScreen(true);
+    Form2->ball.Left = 60;
+    Form2->ball.Top = 500;
+    Form2->ballDX = 7;
+    Form2->ballDY = -9;
+    Form2->spin = 3;
+    Form2->p1DX = 10;
+    Form2->p2DX = -10;
+    Form2->anm.Caption = QStringLiteral("1");
+    Form2->syncView();
+    QVERIFY(onScreenIsWhole());
+    for (int tick = 1; tick <= 45; ++tick) {
+        if (tick == 5) Form2->ln1.Caption = QStringLiteral("НИН");
+        if (tick == 20) Form2->StartSwing(1);
+        if (tick == 30) Form2->ln2.Caption = QStringLiteral("Совсем другое имя");
+        Form2->Timer1Timer();
+        Form2->Timer1.setInterval(0);
+        if (tick == 15) {
+            Form2->Label1.Caption = QStringLiteral("Переход подачи");
+            Form2->syncView();
+        }
+        QVERIFY2(onScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
+    }
+}
+
+// At 2x the court is its 2x picture pixel for pixel, and each pixel of a figure and of the ball a 2 x 2
+// block of exactly its colour, as at 1x.
+void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
+    Game g;
+    startMatch();
+    const QImage one = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Form2->placeAt({2, QRect(QPoint(0, 0), QSize(1058, 1244))});
+    const QImage two = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(two.size(), QSize(1058, 1244));
+
+    const QRect bare(2 * 300, 2 * 380, 2 * 100, 2 * 80);
+    QImage picture = QImage(QStringLiteral(":/court_sand@2x.jpg")).convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(1);
+    QCOMPARE(two.copy(bare), picture.copy(bare));
+
+    const FigurePicture &figure = Form2->p1.Visible ? Form2->p1 : Form2->pp1;
+    // Only the figure's drawn pixels: the transparent ones show the court.
+    const QImage bitmap = figure.Picture.image();
+    int drawn = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (qAlpha(bitmap.pixel(x, y)) == 0) continue;
+            ++drawn;
+            const QPoint at(figure.Left + x, figure.Top + y);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    QCOMPARE(two.pixel(2 * at.x() + dx, 2 * at.y() + dy), one.pixel(at));
+        }
+    QVERIFY(drawn > 100);
+    // The ball's outline and hatch: every pixel that is the ball's colour at 1x is a block of it at 2x.
+    const QRect ball = Form2->ball.rect();
+    int ballPixels = 0;
+    for (int y = ball.top(); y <= ball.bottom(); ++y)
+        for (int x = ball.left(); x <= ball.right(); ++x) {
+            const QRgb c = one.pixel(x, y);
+            if (c != qRgb(255, 255, 0) && c != qRgb(255, 255, 128)) continue;
+            ++ballPixels;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) QCOMPARE(two.pixel(2 * x + dx, 2 * y + dy), c);
+        }
+    QVERIFY(ballPixels > 20);
+}
+
+// A taskbar and a window switcher name the court by the game's title; the panel is a tool window.
+void CourtSizeTest::namedZintraPanelAToolWindow() {
+    Game g;
+    QCOMPARE(Form2->windowTitle(), QStringLiteral("Zintra"));
+    QCOMPARE(Form5->windowType(), Qt::Tool);
+}
+
+int main(int argc, char **argv) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    QApplication app(argc, argv);
+    CourtSizeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_courtsize.moc"
