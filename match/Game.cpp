@@ -89,6 +89,12 @@ std::optional<platform::PadBindings> padBindings(const TForm2 &f, int player) {
                                  f.keyHit2, f.keyMirror2, f.keySpinLeft2, f.keySpinRight2};
 }
 
+// A letter that Caps Lock turns into another character: a lower-case one, in upper case.
+bool capsLockChanges(platform::AnsiChar c) {
+    const QChar q = platform::charFromCp1251(c);
+    return q.isLower() && q.toUpper() != q;
+}
+
 }  // namespace
 
 TForm2::TForm2()
@@ -145,7 +151,8 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
             picture(p1),
             picture(pp1),
             picture(pp2),
-            picture(p2)};
+            picture(p2),
+            label(capsNote)};
 }
 
 void TForm2::syncView(Paint when) {
@@ -190,6 +197,8 @@ void TForm2::paintEvent(QPaintEvent *event) {
             p.fillRect(r, palette().color(QPalette::Window));
     }
     const QRegion &region = event->region();
+    // Under everything that plays: the ball and the figures pass over it.
+    paintLabel(p, region, capsNote);
     paintBall(p, region, ball);
     paintLabel(p, region, ln2);
     paintLabel(p, region, ln1);
@@ -223,16 +232,20 @@ void TForm2::closeEvent(QCloseEvent *event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
+    if (!event->isAutoRepeat() && FunctionKeyPress(event->key())) return;
     keyInput.keyPress(*event);
+    showCapsNote();
 }
 
 void TForm2::keyReleaseEvent(QKeyEvent *event) {
     keyInput.keyRelease(*event);
+    showCapsNote();
 }
 
 void TForm2::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     keyInput.focusIn();
+    showCapsNote();
 }
 
 // Escape, another window or a message box: no key stays held.
@@ -244,6 +257,32 @@ void TForm2::focusOutEvent(QFocusEvent *event) {
 // Tab is a key of the game here, not a move of the focus.
 bool TForm2::focusNextPrevChild(bool) {
     return false;
+}
+
+void TForm2::showCapsNote() {
+    bool blocked = false;
+    if (keyInput.capsLock()) {
+        for (int player : {1, 2}) {
+            const std::optional<platform::PadBindings> keys = padBindings(*this, player);
+            if (!keys) continue;
+            for (AnsiChar k : {keys->up, keys->down, keys->left, keys->right, keys->stop, keys->hit,
+                               keys->mirror, keys->spinLeft, keys->spinRight})
+                blocked = blocked || capsLockChanges(k);
+        }
+    }
+    // Laid out when it first shows, so a court that never needs it never loads its font; it stands in the
+    // bottom right corner, below where the ball and the figures go.
+    if (blocked && capsNote.Caption.isEmpty()) {
+        capsNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
+        capsNote.Color = Qt::white;
+        capsNote.Caption = QStringLiteral("Caps Lock");
+        // In the court's own pixels, 529 by 622, 4 from the right and 1 from the bottom.
+        const QRect r = capsNote.textRect().translated(-capsNote.Left, -capsNote.Top);
+        capsNote.Left = 524 - r.right();
+        capsNote.Top = 620 - r.bottom();
+    }
+    capsNote.Visible = blocked;
+    syncView();
 }
 
 void TForm2::FormShow() {
@@ -269,7 +308,7 @@ void TForm2::FormShow() {
         keySpinRight2 = keys[17];
         gameNo = platform::StrToInt(Label2.Caption);
     });
-    syncView();
+    showCapsNote();
 }
 
 void TForm2::FormClose() {
