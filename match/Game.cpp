@@ -270,16 +270,16 @@ void TForm2::showCapsNote() {
                 blocked = blocked || capsLockChanges(k);
         }
     }
-    // Laid out when it first shows, so a court that never needs it never loads its font; it stands in the
-    // bottom right corner, below where the ball and the figures go.
+    // Laid out when it first shows, so a court that never needs it never loads its font. It stands in the
+    // bottom right corner across from player 1's name, inside the lines, and is drawn under the ball and the
+    // figures, which pass over it.
     if (blocked && capsNote.Caption.isEmpty()) {
         capsNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
         capsNote.Color = Qt::white;
         capsNote.Caption = QStringLiteral("Caps Lock");
-        // In the court's own pixels, 529 by 622, 4 from the right and 1 from the bottom.
         const QRect r = capsNote.textRect().translated(-capsNote.Left, -capsNote.Top);
-        capsNote.Left = 524 - r.right();
-        capsNote.Top = 620 - r.bottom();
+        capsNote.Left = 513 - r.right();
+        capsNote.Top = 595;
     }
     capsNote.Visible = blocked;
     syncView();

@@ -19,6 +19,34 @@ QString arrowName(KeyRole role) {
     }
 }
 
+// Marks that are easy to miss on their own get their names beside them.
+QString markName(platform::AnsiChar c) {
+    switch (c) {
+        case '.':
+            return QStringLiteral("точка");
+        case ',':
+            return QStringLiteral("запятая");
+        case ';':
+            return QStringLiteral("точка с запятой");
+        case ':':
+            return QStringLiteral("двоеточие");
+        case '\'':
+            return QStringLiteral("апостроф");
+        case '"':
+            return QStringLiteral("кавычки");
+        case '`':
+            return QStringLiteral("обратный апостроф");
+        case '-':
+            return QStringLiteral("минус");
+        case '/':
+            return QStringLiteral("косая черта");
+        case '\\':
+            return QStringLiteral("обратная косая черта");
+        default:
+            return QString();
+    }
+}
+
 bool isMovement(KeyRole role) {
     return role == KeyRole::Up || role == KeyRole::Down || role == KeyRole::Left || role == KeyRole::Right;
 }
@@ -47,7 +75,9 @@ QString keyName(KeyRole role, platform::AnsiChar stored) {
     // Ctrl with a letter or one of @ [ \ ] ^ _ types the control characters: an empty line's end (13) is
     // Enter above, the end of a short file (26) Ctrl+Z.
     if (c < 32) return QStringLiteral("Ctrl+") + QChar(char16_t(0x40 + c));
-    return QString(platform::charFromCp1251(c));
+    const QString itself(platform::charFromCp1251(c));
+    const QString mark = markName(c);
+    return mark.isEmpty() ? itself : itself + u" (" + mark + u')';
 }
 
 }  // namespace settings
