@@ -1,6 +1,7 @@
 #include "app/Titul.h"
 
 #include "app/about.h"
+#include "app/help.h"
 #include "match/Game.h"
 #include "match/ngam.h"
 #include "match/schet.h"
@@ -17,6 +18,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -94,6 +96,14 @@ void TForm1::hideEvent(QHideEvent *event) {
 void TForm1::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     QCoreApplication::quit();
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event) {
+    if (event->key() != Qt::Key_F1 || event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    platform::guarded(this, __func__, [this] { showHelp(this); });
 }
 
 void TForm1::FormShow() {

@@ -36,6 +36,8 @@ class TForm1 : public QWidget {
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // F1 opens «Как играть».
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 extern TForm1 *Form1;

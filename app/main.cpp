@@ -1,8 +1,10 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
+#include "platform/sound/waveplayer.h"
 #include "platform/text/replacefile.h"
 #include "platform/ui/display.h"
+#include "settings/extras.h"
 
 #include <QApplication>
 
@@ -28,6 +30,8 @@ int main(int argc, char *argv[]) {
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
+    // The volume of «Дополнительно» holds from the first match on; a missing file is the full volume.
+    platform::setSoundVolume(settings::loadExtras().volume);
     Form1->show();
     const int rc = QApplication::exec();
     destroyWindows();

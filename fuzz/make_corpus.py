@@ -60,6 +60,15 @@ def settings_corpora():
             put(d, name, data)
 
 
+def extras_corpus():
+    d = folder("fuzz_extras")
+    put(d, "empty", b"")
+    put(d, "every-value", b"bot=strong\nvolume=35\nsize=screen\n")
+    put(d, "crlf-spaces", b"  size = 1.5 \r\nvolume= 70\r\nbot =easy")
+    put(d, "bom", b"\xef\xbb\xbfbot=medium\n")
+    put(d, "junk", b"bot=hard\nvolume=101\n=5\nvolume\nsize=2x\n\x00\xff=\x80\nvolume=-0\nbo")
+
+
 # Integers: the first byte chooses code page 1251 (even) or UTF-16 (odd) --------------------------------
 def integer_corpus():
     d = folder("fuzz_integers")
@@ -200,6 +209,7 @@ def wave_corpus():
 
 
 settings_corpora()
+extras_corpus()
 integer_corpus()
 picture_corpus()
 wave_corpus()

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip fuzz_extras
                                       fuzz_picture fuzz_wave fuzz_wavedecode)
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
@@ -22,7 +22,7 @@ bin=$(cd "$build/fuzz" && pwd)
 # The settings files the game reads are 24 short lines: long inputs only slow the search down.
 flags_for() {
   case "$1" in
-    fuzz_linelist | fuzz_keylines | fuzz_settings_roundtrip | fuzz_integers) echo "-max_len=512" ;;
+    fuzz_linelist | fuzz_keylines | fuzz_settings_roundtrip | fuzz_integers | fuzz_extras) echo "-max_len=512" ;;
     *) echo "" ;;
   esac
 }

@@ -127,6 +127,12 @@ std::optional<platform::PadBindings> padBindings(const TForm2 &f, int player) {
                                  f.keyHit2, f.keyMirror2, f.keySpinLeft2, f.keySpinRight2};
 }
 
+// A letter that Caps Lock turns into another character: a lower-case one, in upper case.
+bool capsLockChanges(platform::AnsiChar c) {
+    const QChar q = platform::charFromCp1251(c);
+    return q.isLower() && q.toUpper() != q;
+}
+
 }  // namespace
 
 TForm2::TForm2()
@@ -184,7 +190,8 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
             picture(p1),
             picture(pp1),
             picture(pp2),
-            picture(p2)};
+            picture(p2),
+            label(capsNote)};
 }
 
 void TForm2::syncView(Paint when) {
@@ -236,6 +243,8 @@ void TForm2::paintEvent(QPaintEvent *event) {
             p.fillRect(onCourt, palette().color(QPalette::Window));
     }
     const QRegion &region = event->region();
+    // Under everything that plays: the ball and the figures pass over it.
+    paintLabel(p, region, view_, capsNote);
     paintBall(p, region, view_, ball);
     paintLabel(p, region, view_, ln2);
     paintLabel(p, region, view_, ln1);
@@ -323,17 +332,20 @@ void TForm2::closeEvent(QCloseEvent *event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
-    if (!event->isAutoRepeat()) FunctionKeyPress(event->key());
+    if (!event->isAutoRepeat() && FunctionKeyPress(event->key())) return;
     keyInput.keyPress(*event);
+    showCapsNote();
 }
 
 void TForm2::keyReleaseEvent(QKeyEvent *event) {
     keyInput.keyRelease(*event);
+    showCapsNote();
 }
 
 void TForm2::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     keyInput.focusIn();
+    showCapsNote();
 }
 
 // Escape, another window or a message box: no key stays held.
@@ -345,6 +357,32 @@ void TForm2::focusOutEvent(QFocusEvent *event) {
 // Tab is a key of the game here, not a move of the focus.
 bool TForm2::focusNextPrevChild(bool) {
     return false;
+}
+
+void TForm2::showCapsNote() {
+    bool blocked = false;
+    if (keyInput.capsLock()) {
+        for (int player : {1, 2}) {
+            const std::optional<platform::PadBindings> keys = padBindings(*this, player);
+            if (!keys) continue;
+            for (AnsiChar k : {keys->up, keys->down, keys->left, keys->right, keys->stop, keys->hit,
+                               keys->mirror, keys->spinLeft, keys->spinRight})
+                blocked = blocked || capsLockChanges(k);
+        }
+    }
+    // Laid out when it first shows, so a court that never needs it never loads its font. It stands in the
+    // bottom right corner across from player 1's name, inside the lines, and is drawn under the ball and the
+    // figures, which pass over it.
+    if (blocked && capsNote.Caption.isEmpty()) {
+        capsNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
+        capsNote.Color = Qt::white;
+        capsNote.Caption = QStringLiteral("Caps Lock");
+        const QRect r = capsNote.textRect().translated(-capsNote.Left, -capsNote.Top);
+        capsNote.Left = 513 - r.right();
+        capsNote.Top = 595;
+    }
+    capsNote.Visible = blocked;
+    syncView();
 }
 
 void TForm2::FormShow() {
@@ -370,7 +408,7 @@ void TForm2::FormShow() {
         keySpinRight2 = keys[17];
         gameNo = platform::StrToInt(Label2.Caption);
     });
-    syncView();
+    showCapsNote();
 }
 
 void TForm2::FormClose() {

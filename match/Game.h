@@ -34,6 +34,7 @@ class TForm2 : public QWidget {
     FigurePicture pp2;               // player 2, racket to the left
     FigurePicture p2;                // player 2, racket to the right
     TextLabel anm;                   // the animation delay in ticks, hidden
+    TextLabel capsNote;              // «Caps Lock», while it keeps a letter binding from answering
     platform::HiddenCheckBox sound;  // sound effects on, hidden
     platform::Timer Timer1;
     platform::WavPlayer wp1;  // miss sounds
@@ -75,8 +76,9 @@ class TForm2 : public QWidget {
     void FormShow();
     void FormClose();
     void FormKeyPress(AnsiChar &Key);
-    // The keys that type no character, so that no binding can want them: Qt's key code.
-    void FunctionKeyPress(int qtKey);
+    // The court's function keys, seen before a key becomes a character (they type none, so no binding can
+    // want them): F1 the help, F9 the sound's mute, F11 full screen. True when the key was one of them.
+    bool FunctionKeyPress(int qtKey);
     void Timer1Timer();
 
     // Operations of the match.
@@ -112,6 +114,9 @@ class TForm2 : public QWidget {
     void sleepWhileIdle();
     void catchUpTicks(qint64 ticks);
 
+    // Shows or hides the Caps Lock note for the keyboard's state and the bindings in force.
+    void showCapsNote();
+
   protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -130,7 +135,7 @@ class TForm2 : public QWidget {
         bool visible = false;
         int picture = 0;
     };
-    static constexpr int kLooks = 10;
+    static constexpr int kLooks = 11;
     std::array<Look, kLooks> looks_{};
     bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
     court::View view_;

@@ -34,7 +34,9 @@ Extras loadExtras(const QString &path) {
     Extras extras;
     const std::optional<QByteArray> bytes = platform::readWholeFile(path, platform::kMaxSettingsFileBytes);
     if (!bytes) return extras;
-    for (const QByteArray &raw : bytes->split('\n')) {
+    // An editor may have put a byte-order mark before the first line.
+    const QByteArray text = bytes->startsWith("\xEF\xBB\xBF") ? bytes->sliced(3) : *bytes;
+    for (const QByteArray &raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0) continue;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace settings {
 
@@ -19,5 +20,9 @@ platform::AnsiChar translateKeyCode(KeyRole role, platform::AnsiChar c);
 // Reads the first character of each key line of the settings file (an empty line gives 13, a missing
 // one 26) and translates the codes. Fails when the file cannot be read.
 KeyBindings readKeyLines(const QString &path);
+
+// The same first characters as the file holds them, codes untranslated, for naming the keys to a player;
+// nothing when the file cannot be read.
+std::optional<KeyBindings> readStoredKeys(const QString &path);
 
 }  // namespace settings

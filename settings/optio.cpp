@@ -1,9 +1,12 @@
 #include "settings/optio.h"
 
 #include "app/Titul.h"
+#include "app/help.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
+#include "platform/core/quote.h"
 #include "platform/input/keychar.h"
+#include "platform/sound/waveplayer.h"
 #include "platform/ui/colours.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/labels.h"
@@ -147,6 +150,7 @@ void TForm3::build() {
     buildGeneralPage();
     buildControlPage();
     buildMultimediaPage();
+    buildExtrasPage();
     PageControl1->setCurrentWidget(TabSheet1);
     buildButtons();
 }
@@ -344,6 +348,59 @@ void TForm3::buildMultimediaPage() {
     Edit4->setPalette(shown);
 }
 
+void TForm3::buildExtrasPage() {
+    TabSheet4 = new QWidget;
+    PageControl1->addTab(TabSheet4, QStringLiteral("Дополнительно"));
+    QWidget *page = TabSheet4;
+
+    Image8 = makePicture(page, QStringLiteral("net_racket.png"), 112, 296, 122, 28);
+
+    const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
+    const QColor text = palette().color(QPalette::WindowText);
+    acLabel10 = makeDecoratedLabel(page, QStringLiteral("Сила бота:"), labelFont, text, Qt::yellow);
+    acLabel10->place(16, 18);
+    ComboBox1 = new QComboBox(page);
+    ComboBox1->addItems({QStringLiteral("Точный"), QStringLiteral("Сильный"), QStringLiteral("Средний"),
+                         QStringLiteral("Лёгкий")});
+    ComboBox1->setGeometry(176, 16, 153, 21);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Громкость"), page);
+    GroupBox2->setGeometry(8, 56, 329, 81);
+    GroupBox2->setFont(labelFont);
+    setWindowColour(GroupBox2, QColor(64, 128, 128));
+    tb2 = new QSlider(Qt::Horizontal, GroupBox2);
+    tb2->setGeometry(8, 16, 313, 33);
+    tb2->setRange(0, settings::kMaxVolume);
+    tb2->setSingleStep(1);
+    tb2->setPageStep(10);
+    tb2->setTickPosition(QSlider::TicksBelow);
+    tb2->setTickInterval(10);
+    tb2->setValue(settings::kMaxVolume);
+    connect(tb2, &QSlider::valueChanged, this, &TForm3::tb2Change);
+    Edit5 = new QLineEdit(GroupBox2);
+    Edit5->setGeometry(264, 48, 49, 24);
+    Edit5->setFont(platform::windowsFont(kArial, 13, platform::Bold));
+    Edit5->setAlignment(Qt::AlignRight);
+    Edit5->setReadOnly(true);
+    Edit5->setEnabled(false);
+    Edit5->setPalette(Edit4->palette());
+
+    acLabel11 = makeDecoratedLabel(page, QStringLiteral("Размер окна:"), labelFont, text, Qt::yellow);
+    acLabel11->place(16, 162);
+    ComboBox2 = new QComboBox(page);
+    ComboBox2->addItems({QStringLiteral("1×"), QStringLiteral("1,5×"), QStringLiteral("2×"),
+                         QStringLiteral("По размеру экрана")});
+    ComboBox2->setGeometry(176, 160, 153, 21);
+    Label10 = new QLabel(QStringLiteral("Размер окна меняется при следующем запуске."), page);
+    Label10->setTextFormat(Qt::PlainText);
+    Label10->setGeometry(16, 188, 313, 17);
+
+    BitBtn5 = new QPushButton(QStringLiteral("Как играть"), page);
+    BitBtn5->setGeometry(16, 232, 105, 25);
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm3::BitBtn5Click);
+    tb2Change();
+}
+
 void TForm3::buildButtons() {
     BitBtn2 = makeButton(this, QStringLiteral("ОК"), 5, 81);
     BitBtn3 = makeButton(this, QStringLiteral("Отмена"), 93, 89);
@@ -354,6 +411,17 @@ void TForm3::buildButtons() {
     connect(BitBtn3, &QPushButton::clicked, this, &TForm3::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm3::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+}
+
+settings::Extras TForm3::extras() const {
+    return {settings::BotStrength(ComboBox1->currentIndex()), tb2->value(),
+            settings::WindowSize(ComboBox2->currentIndex())};
+}
+
+void TForm3::showExtras(const settings::Extras &extras) {
+    ComboBox1->setCurrentIndex(int(extras.bot));
+    tb2->setValue(extras.volume);
+    ComboBox2->setCurrentIndex(int(extras.size));
 }
 
 std::array<QComboBox *, 18> TForm3::keyBoxes() const {
@@ -406,6 +474,8 @@ void TForm3::FormShow() {
         tb1->setValue(platform::StrToInt(Memo2[settings::index(settings::kDelay)]));
         Edit4->setText(QString::number(tb1->value()));
     });
+    // A file of its own, whatever zintra.ini holds; it never fails, and what it lacks is the defaults.
+    platform::guarded(this, __func__, [this] { showExtras(settings::loadExtras()); });
 }
 
 void TForm3::FormClose() {
@@ -446,6 +516,14 @@ void TForm3::tb1Change() {
     platform::guarded(this, __func__, [this] { Edit4->setText(QString::number(tb1->value())); });
 }
 
+void TForm3::tb2Change() {
+    platform::guarded(this, __func__, [this] { Edit5->setText(QString::number(tb2->value()) + u" %"); });
+}
+
+void TForm3::BitBtn5Click() {
+    platform::guarded(this, __func__, [this] { showHelp(this); });
+}
+
 // The 24 lines, from the controls as they stand: names and keys are written as typed.
 void TForm3::save() {
     Memo2.Clear();
@@ -457,6 +535,11 @@ void TForm3::save() {
     Memo2.Add(CheckBox1->isChecked() ? settings::kSoundOn : settings::kSoundOff);
     Memo2.Add(Edit4->text());
     settings::writeSettings(settings::kFileName, Memo2.lines());
+    const settings::Extras chosen = extras();
+    if (const auto reason = settings::saveExtras(chosen))
+        platform::fail(QStringLiteral("Cannot create file %1. %2")
+                           .arg(platform::quoted(settings::kExtrasFileName), *reason));
+    platform::setSoundVolume(chosen.volume);
 }
 
 void TForm3::BitBtn2Click() {

@@ -5,6 +5,7 @@
 #include "platform/core/timer.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/linelist.h"
+#include "settings/extras.h"
 
 #include <QWidget>
 
@@ -71,6 +72,19 @@ class TForm3 : public QWidget {
     QSlider *tb1;      // the stroke-animation delay
     QLineEdit *Edit4;  // shows tb1's position; what is saved
 
+    // "Дополнительно": the settings of zintra-extra.ini.
+    QWidget *TabSheet4;
+    QLabel *Image8;
+    platform::DecoratedLabel *acLabel10;
+    QComboBox *ComboBox1;  // «Сила бота», in the order of settings::BotStrength
+    QGroupBox *GroupBox2;
+    QSlider *tb2;      // «Громкость», in per cent
+    QLineEdit *Edit5;  // shows tb2's position
+    platform::DecoratedLabel *acLabel11;
+    QComboBox *ComboBox2;  // «Размер окна», in the order of settings::WindowSize
+    QLabel *Label10;       // when a new size takes effect
+    QPushButton *BitBtn5;  // «Как играть»
+
     QPushButton *BitBtn2;  // "ОК"
     QPushButton *BitBtn3;  // "Отмена"
     QPushButton *BitBtn4;  // "Применить"
@@ -85,12 +99,17 @@ class TForm3 : public QWidget {
 
     // The key boxes in the order of their settings lines.
     std::array<QComboBox *, 18> keyBoxes() const;
+    // What the page "Дополнительно" holds, and the page set to values.
+    settings::Extras extras() const;
+    void showExtras(const settings::Extras &extras);
 
     // Handlers.
     void FormShow();
     void FormClose();
     void Timer1Timer();
     void tb1Change();
+    void tb2Change();
+    void BitBtn5Click();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -126,6 +145,7 @@ class TForm3 : public QWidget {
     void buildGeneralPage();
     void buildControlPage();
     void buildMultimediaPage();
+    void buildExtrasPage();
     void buildButtons();
     QComboBox *makeKeyBox(QWidget *page, int left, int top, bool strokeList, KeyPressHandler handler);
     void fillNamesAndKeys();

@@ -593,7 +593,7 @@ void TstKeys::noCharacter_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("handled");
     QTest::newRow("shift") << int(Qt::Key_Shift) << QString() << false;
-    QTest::newRow("F1") << int(Qt::Key_F1) << QString() << false;
+    QTest::newRow("F12") << int(Qt::Key_F12) << QString() << false;
     QTest::newRow("delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << false;
     QTest::newRow("greek lambda") << 0x39b << QStringLiteral("λ") << false;
     QTest::newRow("chinese") << 0x4e2d << QStringLiteral("中") << false;

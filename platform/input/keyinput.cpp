@@ -18,10 +18,33 @@ std::uint32_t keyOf(const QKeyEvent &event) {
     return event.nativeScanCode() ? event.nativeScanCode() : 0x8000'0000u | std::uint32_t(event.key());
 }
 
+// What a typed letter tells of Caps Lock: a letter of two cases comes in upper case either with Shift or
+// with Caps Lock, never with both.
+std::optional<bool> capsLockOfLetter(const QKeyEvent &event) {
+    const QString text = event.text();
+    if (text.size() != 1) return std::nullopt;
+    const QChar c = text[0];
+    if (!c.isLetter() || c.toUpper() == c.toLower()) return std::nullopt;
+    const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+    return c.isUpper() != shift;
+}
+
 }  // namespace
 
 KeyInput::KeyInput(KeyRepeat::Deliver deliver, std::function<bool(AnsiChar)> isBound)
-    : repeat_(std::move(deliver)), isBound_(std::move(isBound)), sources_(serverSources()) {}
+    : repeat_(std::move(deliver)),
+      isBound_(std::move(isBound)),
+      sources_(serverSources()),
+      capsLockSource_(serverCapsLock) {}
+
+void KeyInput::readCapsLock(const QKeyEvent *event) {
+    if (const std::optional<bool> server = capsLockSource_ ? capsLockSource_() : std::nullopt) {
+        capsLock_ = *server;
+        return;
+    }
+    if (!event) return;
+    if (const std::optional<bool> letter = capsLockOfLetter(*event)) capsLock_ = *letter;
+}
 
 void KeyInput::setSources(Sources sources) {
     sources_ = std::move(sources);
@@ -65,6 +88,7 @@ std::optional<AnsiChar> KeyInput::characterOf(const QKeyEvent &event) {
 
 void KeyInput::keyPress(const QKeyEvent &event) {
     if (event.isAutoRepeat() && repeat_.repeatsItself()) return;  // the system's repeats: ours replace them
+    readCapsLock(&event);
     const std::optional<AnsiChar> c = characterOf(event);
     if (!c) return;
     if (!repeat_.repeatsItself()) {
@@ -76,11 +100,14 @@ void KeyInput::keyPress(const QKeyEvent &event) {
 }
 
 void KeyInput::keyRelease(const QKeyEvent &event) {
+    // Caps Lock lets go of its lock when the key comes up.
+    if (event.key() == Qt::Key_CapsLock) readCapsLock(nullptr);
     if (event.isAutoRepeat()) return;
     repeat_.release(keyOf(event));
 }
 
 void KeyInput::focusIn() {
+    readCapsLock(nullptr);
     repeat_.releaseAll();
     repeat_.setFigures(sources_.repeat());
     // While ours repeat, the system's must be told from real presses.

@@ -39,12 +39,21 @@ class KeyInput {
     // The character a key press gives the match; empty for a key that gives none.
     std::optional<AnsiChar> characterOf(const QKeyEvent &event);
 
+    // Whether Caps Lock is on, as last seen at a key press or release or at focus-in: the server's own state
+    // where there is one, else what a letter typed tells (upper case without Shift, lower case with it).
+    bool capsLock() const { return capsLock_; }
+    // Where the state comes from (the X server unless a test says otherwise); empty when it cannot tell.
+    void setCapsLockSource(std::function<std::optional<bool>()> source) {
+        capsLockSource_ = std::move(source);
+    }
+
     KeyRepeat &repeat() { return repeat_; }
     void setSources(Sources sources);
 
   private:
     void readLayouts(int changes);
     const KeyLayouts *layouts();
+    void readCapsLock(const QKeyEvent *event);
 
     KeyRepeat repeat_;
     std::function<bool(AnsiChar)> isBound_;
@@ -53,6 +62,8 @@ class KeyInput {
     bool layoutsRead_ = false;
     bool readForLayout_ = false;  // read again for a layout the keymap lacked
     int keymapChanges_ = 0;
+    std::function<std::optional<bool>()> capsLockSource_;
+    bool capsLock_ = false;
 };
 
 }  // namespace platform

@@ -105,6 +105,17 @@ void setServerRepeatDetectable(bool on) {
     xcb_flush(s->connection);
 }
 
+std::optional<bool> serverCapsLock() {
+    Server *s = server();
+    if (!s) return std::nullopt;
+    const auto cookie = xcb_xkb_get_state(s->connection, xcb_xkb_device_spec_t(s->keyboard));
+    xcb_xkb_get_state_reply_t *reply = xcb_xkb_get_state_reply(s->connection, cookie, nullptr);
+    if (!reply) return std::nullopt;
+    const bool on = (reply->lockedMods & XCB_MOD_MASK_LOCK) != 0;
+    std::free(reply);
+    return on;
+}
+
 int serverKeymapChanges() {
     Server *s = server();
     return s ? s->keymapChanges : 0;

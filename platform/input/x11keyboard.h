@@ -22,6 +22,9 @@ std::optional<RepeatFigures> serverRepeatFigures();
 // release and press that Qt sometimes takes for a key let go and pressed again.
 void setServerRepeatDetectable(bool on);
 
+// Whether Caps Lock is locked on, as the server holds it now.
+std::optional<bool> serverCapsLock();
+
 // Counts the server's keymap changes (setxkbmap while the game runs): a keymap read before the count
 // moved is stale.
 int serverKeymapChanges();

@@ -29,9 +29,14 @@ QStringList splitLines(const QString &text) {
 }  // namespace
 
 void LineList::LoadFromFile(const QString &path) {
+    if (!TryLoadFromFile(path)) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+}
+
+bool LineList::TryLoadFromFile(const QString &path) {
     const auto bytes = readWholeFile(path, kMaxSettingsFileBytes);
-    if (!bytes) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    if (!bytes) return false;
     lines_ = splitLines(fromCp1251(*bytes));
+    return true;
 }
 
 void LineList::SaveToFile(const QString &path) const {

@@ -21,6 +21,9 @@ class LineList {
     // Fails with "Cannot open file <path>" when the file cannot be read or is larger than a settings file
     // may be (kMaxSettingsFileBytes); the list is then left as it was.
     void LoadFromFile(const QString &path);
+    // The same, for a reader that goes on without the file: false, with the list as it was, when it cannot be
+    // read.
+    bool TryLoadFromFile(const QString &path);
     // Writes every line followed by CR LF. The file is replaced atomically: on failure the old file stays
     // whole, and the failure is raised as "Cannot create file <path>. <the system's reason>".
     void SaveToFile(const QString &path) const;

@@ -7,10 +7,15 @@
 namespace platform {
 
 void TextReader::Open(const QString &path) {
+    if (!TryOpen(path)) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+}
+
+bool TextReader::TryOpen(const QString &path) {
     auto bytes = readWholeFile(path, kMaxSettingsFileBytes);
-    if (!bytes) fail(QStringLiteral("Cannot open file %1").arg(quoted(path)));
+    Close();
+    if (!bytes) return false;
     data_ = *std::move(bytes);
-    pos_ = 0;
+    return true;
 }
 
 void TextReader::Close() {

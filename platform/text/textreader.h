@@ -17,6 +17,8 @@ class TextReader {
     // Fails with "Cannot open file <path>" when the file cannot be read or is larger than a settings file
     // may be (kMaxSettingsFileBytes).
     void Open(const QString &path);
+    // The same, for a reader that goes on without the file: false, with nothing open, when it cannot be read.
+    bool TryOpen(const QString &path);
     void Close();
 
     // The next character; at a line end it is 13 and the line end stays unread.

@@ -1,0 +1,338 @@
+// «Как играть» and the court's own keys: the keys named as a player reads them, the help opened from the
+// title, the court and the options, the match waiting while it is open, F9's mute and the Caps Lock note.
+
+#include "app/Titul.h"
+#include "app/help.h"
+#include "match/Game.h"
+#include "platform/core/random.h"
+#include "platform/sound/waveplayer.h"
+#include "settings/keylines.h"
+#include "settings/keynames.h"
+#include "settings/optio.h"
+#include "tests/fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using platform::AnsiChar;
+using settings::KeyRole;
+
+Q_DECLARE_METATYPE(settings::KeyRole)
+
+namespace {
+
+AnsiChar cp1251(const QString &c) {
+    return *platform::charToCp1251(c[0]);
+}
+
+void sendKey(QWidget *to, int key, const QString &text = QString(),
+             Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, mods, text, repeat);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+// Runs `open`, and `inside` while the help it opens is up; then the help is closed. True when one opened.
+bool withHelp(const std::function<void()> &open, const std::function<void(THelp &)> &inside = {}) {
+    auto seen = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [seen, inside] {
+        auto *help = qobject_cast<THelp *>(QApplication::activeModalWidget());
+        if (!help) return;
+        *seen = true;
+        if (inside) inside(*help);
+        help->accept();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return *seen;
+}
+
+QStringList shownKeys(const THelp &help) {
+    QStringList out;
+    for (const QLabel *l : help.keyLabels) out << l->text();
+    return out;
+}
+
+// A two-player match under way on the shown court, keys from the shipped settings (player 2's are letters).
+void courtUnderWay(bool againstBot) {
+    Form1->CheckBox1.Checked = againstBot;
+    Form2->show();
+    Form2->Timer1.setInterval(1);
+}
+
+}  // namespace
+
+class TstHelp : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void keyNames_data();
+    void keyNames();
+    void storedKeysAreTheMatchsKeys_data();
+    void storedKeysAreTheMatchsKeys();
+    void helpNamesTheKeysOfTheFile();
+    void helpWithoutTheFile();
+    void openedFromEveryPlace_data();
+    void openedFromEveryPlace();
+    void matchWaitsWhileHelpIsOpen();
+    void f9MutesAndTypesNothing();
+    void capsLockNote_data();
+    void capsLockNote();
+    void capsLockFromTheServer();
+};
+
+void TstHelp::keyNames_data() {
+    QTest::addColumn<KeyRole>("role");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up arrow") << KeyRole::Up << int('!') << "Стрелка вверх";
+    QTest::newRow("down arrow") << KeyRole::Down << int('@') << "Стрелка вниз";
+    QTest::newRow("left arrow") << KeyRole::Left << int('~') << "Стрелка влево";
+    QTest::newRow("right arrow") << KeyRole::Right << int('%') << "Стрелка вправо";
+    QTest::newRow("an arrow's code off its line is typed") << KeyRole::Down << int('!') << "!";
+    QTest::newRow("the letter the up arrow gives") << KeyRole::Up << int('H') << "H";
+    QTest::newRow("Enter's code") << KeyRole::Hit << int('^') << "Enter";
+    QTest::newRow("Tab's code") << KeyRole::Stop << int('$') << "Tab";
+    QTest::newRow("Enter's code on a movement line") << KeyRole::Up << int('^') << "^";
+    QTest::newRow("Return typed, or an empty line") << KeyRole::Mirror << 13 << "Enter";
+    QTest::newRow("Tab typed") << KeyRole::SpinLeft << 9 << "Tab";
+    QTest::newRow("Escape") << KeyRole::Hit << 27 << "Escape";
+    QTest::newRow("Backspace") << KeyRole::Left << 8 << "Backspace";
+    QTest::newRow("past the end of the file") << KeyRole::SpinRight << 26 << "Ctrl+Z";
+    QTest::newRow("space") << KeyRole::Hit << int(' ') << "Пробел";
+    QTest::newRow("Latin lower case") << KeyRole::Up << int('w') << "w";
+    QTest::newRow("Latin upper case") << KeyRole::Hit << int('E') << "E";
+    QTest::newRow("Cyrillic") << KeyRole::Hit << int(cp1251(QStringLiteral("ф"))) << "ф";
+    QTest::newRow("Cyrillic upper case") << KeyRole::Stop << int(cp1251(QStringLiteral("Ж"))) << "Ж";
+    QTest::newRow("digit") << KeyRole::Right << int('5') << "5";
+    QTest::newRow("full stop") << KeyRole::Hit << int('.') << ". (точка)";
+    QTest::newRow("apostrophe") << KeyRole::SpinRight << int('\'') << "' (апостроф)";
+}
+
+void TstHelp::keyNames() {
+    QFETCH(KeyRole, role);
+    QFETCH(int, stored);
+    QFETCH(QString, name);
+    QCOMPARE(settings::keyName(role, AnsiChar(stored)), name);
+}
+
+void TstHelp::storedKeysAreTheMatchsKeys_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray shipped;
+    for (const QString &line : defaultSettings()) shipped += platform::toCp1251(line) + "\r\n";
+    QTest::newRow("shipped") << shipped;
+    QTest::newRow("short, lone CRs and LFs") << QByteArray("a\nb\rc\r\n!\n\n^\r$");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("long lines") << QByteArray("x\ny\nz\n!!!\n@long\n~\n%%\n^^\n$\n\xf4\xf4\n");
+}
+
+// The help names the very characters the court compares: the same reading, before the codes are turned.
+void TstHelp::storedKeysAreTheMatchsKeys() {
+    QFETCH(QByteArray, bytes);
+    Game g;
+    writeBytes(g.dir.file(QStringLiteral("zintra.ini")), bytes);
+    const auto stored = settings::readStoredKeys(QStringLiteral("zintra.ini"));
+    QVERIFY(stored);
+    const settings::KeyBindings match = settings::readKeyLines(QStringLiteral("zintra.ini"));
+    for (int i = 0; i < settings::kKeyLineCount; ++i)
+        QCOMPARE(settings::translateKeyCode(settings::roleOfKey(i), (*stored)[std::size_t(i)]),
+                 match[std::size_t(i)]);
+    QVERIFY(!settings::readStoredKeys(QStringLiteral("no such file")));
+}
+
+// Every key as its name, never an arrow's code; names from the file as typed, markup and all.
+void TstHelp::helpNamesTheKeysOfTheFile() {
+    Game g;
+    QStringList lines = defaultSettings();
+    lines[0] = QStringLiteral("<b>Аня</b>");
+    lines[1] = QStringLiteral("Петя &amp; Ко");
+    lines[4] = QStringLiteral("Стрелка вниз");  // saved before the options turned it into its code
+    lines[8] = QString();
+    g.dir.writeSettings(lines);
+    THelp help(nullptr);
+    QCOMPARE(help.name1->text(), lines[0]);
+    QCOMPARE(help.name2->text(), lines[1]);
+    QCOMPARE(help.name1->textFormat(), Qt::PlainText);
+    QStringList expected;
+    const settings::KeyBindings stored = *settings::readStoredKeys(QStringLiteral("zintra.ini"));
+    for (int i = 0; i < settings::kKeyLineCount; ++i)
+        expected << settings::keyName(settings::roleOfKey(i), stored[std::size_t(i)]);
+    QCOMPARE(shownKeys(help), expected);
+    QCOMPARE(expected.mid(0, 4), (QStringList{"Стрелка вверх", "С", "Стрелка влево", "Стрелка вправо"}));
+    QCOMPARE(expected[5], QStringLiteral("Enter"));
+    QCOMPARE(expected.mid(9, 4), (QStringList{"w", "s", "a", "d"}));
+    for (QLabel *l : help.findChildren<QLabel *>()) {
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+        for (const char *code : {"!", "@", "~", "%"}) QVERIFY2(l->text() != QString::fromLatin1(code), code);
+    }
+    for (const char *topic : {"Зеркальный удар: мяч летит обратно тем же путём", "кружок с точкой",
+                              "стоит у того, кто подаёт", "только когда мяч рядом с фигурой", "F9"})
+        QVERIFY2(help.text->text().contains(QString::fromUtf8(topic)), topic);
+    // Sized to what it says.
+    help.show();
+    QCOMPARE(help.size(), help.sizeHint());
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+void TstHelp::helpWithoutTheFile() {
+    Game g;
+    QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+    THelp help(nullptr);
+    QCOMPARE(shownKeys(help), QStringList(18, QStringLiteral("?")));
+    QVERIFY(help.name1->text().isEmpty());
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+void TstHelp::openedFromEveryPlace_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("F1 on the title") << "title";
+    QTest::newRow("F1 on the court") << "court";
+    QTest::newRow("the options' button") << "options";
+}
+
+void TstHelp::openedFromEveryPlace() {
+    QFETCH(QString, from);
+    Game g;
+    std::function<void()> open;
+    QWidget *over = nullptr;
+    if (from == "title") {
+        Form1->show();
+        over = Form1;
+        open = [] {
+            sendKey(Form1->BitBtn2, Qt::Key_F1);
+        };  // a button has the focus: F1 goes on to the window
+    } else if (from == "court") {
+        courtUnderWay(true);
+        over = Form2;
+        open = [] { sendKey(Form2, Qt::Key_F1); };
+    } else {
+        Form3->show();
+        Form3->PageControl1->setCurrentWidget(Form3->TabSheet4);
+        over = Form3;
+        open = [] { Form3->BitBtn5->click(); };
+    }
+    QWidget *parent = nullptr;
+    QVERIFY(withHelp(open, [&](THelp &help) { parent = help.parentWidget(); }));
+    QCOMPARE(parent, over);
+    QVERIFY(over->isVisible());
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// The tick does not run behind the help; once it closes the match goes on from where it stood, without
+// «Продолжить».
+void TstHelp::matchWaitsWhileHelpIsOpen() {
+    Game g;
+    courtUnderWay(true);
+    Form2->ball.Top = 400;
+    Form2->ballDY = -1;
+    int topInside = 0, topAfterWait = 0;
+    bool held = false, polling = true;
+    QVERIFY(withHelp([] { sendKey(Form2, Qt::Key_F1); },
+                     [&](THelp &) {
+                         held = Form2->Timer1.isHeld();
+                         polling = Form2->gamepads.polling();
+                         topInside = Form2->ball.Top;
+                         QTest::qWait(200);
+                         topAfterWait = Form2->ball.Top;
+                     }));
+    QVERIFY(held);
+    QVERIFY(!polling);
+    QCOMPARE(topAfterWait, topInside);
+    QVERIFY(!Form2->Timer1.isHeld());
+    QCOMPARE(Form2->Timer1.Interval(), 1);
+    QVERIFY(Form2->isVisible());
+    QTRY_VERIFY(Form2->ball.Top < topAfterWait);
+}
+
+// F9 turns the sound off and on; it types no character, so the key handler never sees it (it would reseed),
+// and a held F9 does not flicker.
+void TstHelp::f9MutesAndTypesNothing() {
+    Game g;
+    courtUnderWay(false);
+    QVERIFY(!platform::soundMuted());
+    platform::RandSeed = 0xFFFFFFFFu;
+    sendKey(Form2, Qt::Key_F9);
+    QVERIFY(platform::soundMuted());
+    sendKey(Form2, Qt::Key_F9, QString(), Qt::NoModifier, true);
+    QVERIFY(platform::soundMuted());
+    sendKey(Form2, Qt::Key_F9);
+    QVERIFY(!platform::soundMuted());
+    QCOMPARE(platform::RandSeed, 0xFFFFFFFFu);
+}
+
+void TstHelp::capsLockNote_data() {
+    QTest::addColumn<bool>("againstBot");
+    QTest::addColumn<QString>("hit1");  // player 1's normal stroke
+    QTest::addColumn<bool>("shown");    // with Caps Lock on
+    QTest::newRow("two players, player 2 on letters") << false << "." << true;
+    QTest::newRow("against the bot, player 1 on no letter") << true << "." << false;
+    QTest::newRow("against the bot, player 1 on a letter") << true << "k" << true;
+    QTest::newRow("against the bot, player 1 on a Cyrillic letter") << true << "л" << true;
+    QTest::newRow("against the bot, an upper-case letter answers") << true << "K" << false;
+}
+
+// Off X the letters typed tell Caps Lock's state: upper case without Shift, or lower case with it.
+void TstHelp::capsLockNote() {
+    QFETCH(bool, againstBot);
+    QFETCH(QString, hit1);
+    QFETCH(bool, shown);
+    Game g;
+    QStringList lines = defaultSettings();
+    lines[8] = hit1;
+    g.dir.writeSettings(lines);
+    Form2->keyInput.setCapsLockSource({});
+    courtUnderWay(againstBot);
+    const QRect names = Form2->ln1.textRect();
+    QVERIFY(!Form2->capsNote.Visible);
+    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
+    QCOMPARE(Form2->capsNote.Visible, shown);
+    sendKey(Form2, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    QCOMPARE(Form2->capsNote.Visible, shown);
+    sendKey(Form2, Qt::Key_J, QStringLiteral("j"), Qt::ShiftModifier);
+    QCOMPARE(Form2->capsNote.Visible, shown);
+    sendKey(Form2, Qt::Key_J, QStringLiteral("j"));
+    QVERIFY(!Form2->capsNote.Visible);
+    sendKey(Form2, Qt::Key_J, QStringLiteral("J"), Qt::ShiftModifier);
+    QVERIFY(!Form2->capsNote.Visible);
+    if (!shown) return;
+    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
+    // Small, in the bottom right corner inside the court, clear of player 1's name.
+    const QRect note = Form2->capsNote.textRect();
+    QCOMPARE(Form2->capsNote.Caption, QStringLiteral("Caps Lock"));
+    QVERIFY(QRect(0, 0, 529, 622).contains(note));
+    QVERIFY(note.left() > 400 && note.top() > 580);
+    QVERIFY(!note.intersects(names));
+    QCOMPARE(Form2->ln1.textRect(), names);
+}
+
+// On X the server's own state is asked at every key, so Caps Lock itself and focus-in count too.
+void TstHelp::capsLockFromTheServer() {
+    Game g;
+    bool on = false;
+    Form2->keyInput.setCapsLockSource([&on] { return std::optional<bool>(on); });
+    courtUnderWay(false);
+    QVERIFY(!Form2->capsNote.Visible);
+    on = true;
+    sendKey(Form2, Qt::Key_CapsLock);
+    QVERIFY(Form2->capsNote.Visible);
+    // A letter typed in upper case does not overrule the server.
+    on = false;
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(Form2, &in);
+    QVERIFY(!Form2->capsNote.Visible);
+    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
+    QVERIFY(!Form2->capsNote.Visible);
+    on = true;
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form2, &release);
+    QVERIFY(Form2->capsNote.Visible);
+}
+
+QTEST_MAIN(TstHelp)
+#include "tst_help.moc"
