@@ -159,7 +159,6 @@ Fit fitSine(const Samples &s, double hz, std::size_t from, std::size_t n) {
     return {std::hypot(c, q), std::sqrt(rest / double(n))};
 }
 
-
 }  // namespace
 
 class TstWaveDecode : public QObject {
@@ -427,7 +426,8 @@ void TstWaveDecode::downmixPlacesChannels() {
         // SDL's mix lets some of a side's channel into the other side, never as much.
         if (side <= 0) QVERIFY2(l * sign > 2000, qPrintable(QString::number(l)));
         if (side >= 0) QVERIFY2(r * sign > 2000, qPrintable(QString::number(r)));
-        if (side == -1) QVERIFY2(std::abs(r) < std::abs(l), qPrintable(QStringLiteral("%1 %2").arg(l).arg(r)));
+        if (side == -1)
+            QVERIFY2(std::abs(r) < std::abs(l), qPrintable(QStringLiteral("%1 %2").arg(l).arg(r)));
         if (side == 1) QVERIFY2(std::abs(l) < std::abs(r), qPrintable(QStringLiteral("%1 %2").arg(l).arg(r)));
         if (side == 0) QCOMPARE(l, r);
     }

@@ -1,7 +1,7 @@
 #include "platform/input/gamepad.h"
 
-#include "platform/core/timer.h"
 #include "platform/core/log.h"
+#include "platform/core/timer.h"
 #include "platform/input/heldkeys.h"
 #include "platform/sdl/sdl.h"
 

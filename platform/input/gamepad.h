@@ -77,7 +77,7 @@ class Gamepads {
     Bindings bindings_;
     std::array<Pad, kPlayers> pads_{};
     std::array<bool, kPlayers> stopOwed_{};  // a controller pulled out while the court was hidden
-    std::vector<std::int32_t> refused_;  // controllers SDL could not open, said once each
+    std::vector<std::int32_t> refused_;      // controllers SDL could not open, said once each
     bool shown_ = false;
     bool inPoll_ = false;
     QTimer timer_;

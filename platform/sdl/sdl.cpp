@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <thread>
+
 namespace platform {
 
 namespace {
@@ -14,6 +16,15 @@ template <typename Function>
 bool resolve(void *library, const char *name, Function &to) {
     to = reinterpret_cast<Function>(::dlsym(library, name));
     return to != nullptr;
+}
+
+std::thread::id loadingThread;
+
+// SDL's own messages (its disk driver announces itself, for one) go to the sound's category, below the
+// warnings a player sees by default. Those of SDL's own threads are dropped: they touch nothing of Qt.
+void SDLCALL sdlMessage(void *, int, SDL_LogPriority, const char *message) {
+    if (std::this_thread::get_id() != loadingThread) return;
+    qCInfo(logSound) << "SDL:" << message;
 }
 
 constexpr int index(Sdl::Part part) {
@@ -37,31 +48,36 @@ const SdlApi *Sdl::load() {
     void *library = ::dlopen(name_, RTLD_NOW | RTLD_LOCAL);
     SdlApi a{};
 #define ZINTRA_RESOLVE(f) resolve(library, "SDL_" #f, a.f)
-    const bool found =
-        library && ZINTRA_RESOLVE(SetHint) && ZINTRA_RESOLVE(SetHintWithPriority) && ZINTRA_RESOLVE(ResetHint) &&
-        ZINTRA_RESOLVE(GetError) && ZINTRA_RESOLVE(InitSubSystem) && ZINTRA_RESOLVE(QuitSubSystem) &&
-        ZINTRA_RESOLVE(WasInit) && ZINTRA_RESOLVE(Quit) && ZINTRA_RESOLVE(PumpEvents) &&
-        ZINTRA_RESOLVE(PeepEvents) && ZINTRA_RESOLVE(NumJoysticks) && ZINTRA_RESOLVE(IsGameController) &&
-        ZINTRA_RESOLVE(JoystickGetDeviceInstanceID) && ZINTRA_RESOLVE(GameControllerOpen) &&
-        ZINTRA_RESOLVE(GameControllerClose) && ZINTRA_RESOLVE(OpenAudioDevice) &&
-        ZINTRA_RESOLVE(CloseAudioDevice) && ZINTRA_RESOLVE(PauseAudioDevice) &&
-        ZINTRA_RESOLVE(GetCurrentAudioDriver) && ZINTRA_RESOLVE(RWFromConstMem) && ZINTRA_RESOLVE(LoadWAV_RW) &&
-        ZINTRA_RESOLVE(FreeWAV) && ZINTRA_RESOLVE(NewAudioStream) && ZINTRA_RESOLVE(AudioStreamPut) &&
-        ZINTRA_RESOLVE(AudioStreamFlush) && ZINTRA_RESOLVE(AudioStreamAvailable) &&
-        ZINTRA_RESOLVE(AudioStreamGet) && ZINTRA_RESOLVE(FreeAudioStream);
+    const bool found = library && ZINTRA_RESOLVE(SetHint) && ZINTRA_RESOLVE(SetHintWithPriority) &&
+                       ZINTRA_RESOLVE(ResetHint) && ZINTRA_RESOLVE(GetError) &&
+                       ZINTRA_RESOLVE(LogSetOutputFunction) && ZINTRA_RESOLVE(InitSubSystem) &&
+                       ZINTRA_RESOLVE(QuitSubSystem) && ZINTRA_RESOLVE(WasInit) && ZINTRA_RESOLVE(Quit) &&
+                       ZINTRA_RESOLVE(PumpEvents) && ZINTRA_RESOLVE(PeepEvents) &&
+                       ZINTRA_RESOLVE(NumJoysticks) && ZINTRA_RESOLVE(IsGameController) &&
+                       ZINTRA_RESOLVE(JoystickGetDeviceInstanceID) && ZINTRA_RESOLVE(GameControllerOpen) &&
+                       ZINTRA_RESOLVE(GameControllerClose) && ZINTRA_RESOLVE(OpenAudioDevice) &&
+                       ZINTRA_RESOLVE(CloseAudioDevice) && ZINTRA_RESOLVE(PauseAudioDevice) &&
+                       ZINTRA_RESOLVE(GetCurrentAudioDriver) && ZINTRA_RESOLVE(RWFromConstMem) &&
+                       ZINTRA_RESOLVE(LoadWAV_RW) && ZINTRA_RESOLVE(FreeWAV) &&
+                       ZINTRA_RESOLVE(NewAudioStream) && ZINTRA_RESOLVE(AudioStreamPut) &&
+                       ZINTRA_RESOLVE(AudioStreamFlush) && ZINTRA_RESOLVE(AudioStreamAvailable) &&
+                       ZINTRA_RESOLVE(AudioStreamGet) && ZINTRA_RESOLVE(FreeAudioStream);
 #undef ZINTRA_RESOLVE
     if (!found) {
         // The library stays loaded where it was: some other part of the process may hold it too.
         state_ = State::Missing;
         const char *why = ::dlerror();
-        qCWarning(logSound).noquote() << QStringLiteral(
-                                             "SDL's library could not be loaded (%1); the game goes on without "
-                                             "sound and without controllers.")
-                                             .arg(QString::fromLocal8Bit(why && *why ? why : name_));
+        qCWarning(logSound).noquote()
+            << QStringLiteral(
+                   "SDL's library could not be loaded (%1); the game goes on without "
+                   "sound and without controllers.")
+                   .arg(QString::fromLocal8Bit(why && *why ? why : name_));
         return nullptr;
     }
     api_ = a;
     state_ = State::Ready;
+    loadingThread = std::this_thread::get_id();
+    api_.LogSetOutputFunction(sdlMessage, nullptr);
     // Before any part starts: SIGINT and SIGTERM stay the process's, to end it as always.
     api_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL has no window of its own here, so it would otherwise take every controller event as one for a

@@ -15,6 +15,7 @@ struct SdlApi {
     decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
     decltype(&SDL_ResetHint) ResetHint;
     decltype(&SDL_GetError) GetError;
+    decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction;
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_WasInit) WasInit;

@@ -85,7 +85,7 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
         api.ResetHint(SDL_HINT_AUDIODRIVER);
     else
         api.SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.constData(), SDL_HINT_OVERRIDE);
-    if (driver == "disk") qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
+    if (!recordPath.isEmpty()) qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
     if (!s.start(Sdl::Part::Audio)) return 0;
     SDL_AudioSpec wantedSpec{};
     wantedSpec.freq = int(kOutputRate);

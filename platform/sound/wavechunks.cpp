@@ -9,10 +9,10 @@ namespace {
 
 constexpr qsizetype kHeader = 8;  // a chunk's four-letter name and its 32-bit little-endian size
 
-// Every sound is converted to the output's 44.1 kHz 16-bit stereo when it loads, on the UI thread at a stroke,
-// so a tiny file that claims a tiny sample rate would grow without bound (a thousand bytes at 1 Hz make
-// 176 MB), and a long one would hold up the match. Rates are kept to what sound cards play, and no sound may
-// last longer than this once converted: far more than a stroke needs.
+// Every sound is converted to the output's 44.1 kHz 16-bit stereo when it loads, on the UI thread at a
+// stroke, so a tiny file that claims a tiny sample rate would grow without bound (a thousand bytes at 1 Hz
+// make 176 MB), and a long one would hold up the match. Rates are kept to what sound cards play, and no sound
+// may last longer than this once converted: far more than a stroke needs.
 constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
 constexpr qint64 kLongestFrames = qint64(kLongestSoundSeconds) * kOutputRate;

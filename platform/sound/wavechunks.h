@@ -25,8 +25,9 @@ inline constexpr int kLongestSoundSeconds = 10;
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames);
 
 // The blocks of a wave file that make its sound: the first format block, the first data block after it, and
-// the first fact block before that data (empty when there is none): the blocks SDL plays. Nothing when the file is no RIFF wave
-// file or lacks either block; a chunk that claims more than is held is taken as what is held.
+// the first fact block before that data (empty when there is none): the blocks SDL plays. Nothing when the
+// file is no RIFF wave file or lacks either block; a chunk that claims more than is held is taken as what is
+// held.
 struct WaveBlocks {
     QByteArrayView format;
     QByteArrayView data;

@@ -27,11 +27,13 @@ OutputSamples copied(const std::int16_t *samples, std::size_t frames, int channe
 std::optional<OutputSamples> converted(const SdlApi &sdl, const SDL_AudioSpec &spec, const Uint8 *buffer,
                                        Uint32 length) {
     const auto stream = std::unique_ptr<SDL_AudioStream, decltype(sdl.FreeAudioStream)>(
-        sdl.NewAudioStream(spec.format, spec.channels, spec.freq, kOutputFormat, kOutputChannels, int(kOutputRate)),
+        sdl.NewAudioStream(spec.format, spec.channels, spec.freq, kOutputFormat, kOutputChannels,
+                           int(kOutputRate)),
         sdl.FreeAudioStream);
     if (!stream) return std::nullopt;
     // The resampler keeps back the end of what it is given until more comes, and a flush after one large put
-    // does not bring it out (SDL 2.26): silence after the sound pushes it through, and is cut off again below.
+    // does not bring it out (SDL 2.26): silence after the sound pushes it through, and is cut off again
+    // below.
     const int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format)) / 8 * spec.channels;
     const std::vector<Uint8> tail(std::size_t(spec.freq / 10 + 1024) * std::size_t(frameBytes),
                                   spec.format == AUDIO_U8 ? 0x80 : 0);
@@ -50,7 +52,8 @@ std::optional<OutputSamples> converted(const SdlApi &sdl, const SDL_AudioSpec &s
     }
     // As long as the sound lasts at the output's rate, rounded up.
     const qint64 frames = length / Uint32(frameBytes);
-    const std::size_t lasting = std::size_t((frames * kOutputRate + std::uint32_t(spec.freq) - 1) / std::uint32_t(spec.freq));
+    const std::size_t lasting =
+        std::size_t((frames * kOutputRate + std::uint32_t(spec.freq) - 1) / std::uint32_t(spec.freq));
     out.resize(std::min(out.size() - out.size() % kOutputChannels, lasting * kOutputChannels));
     if (out.empty()) return std::nullopt;
     return out;
