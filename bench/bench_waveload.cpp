@@ -31,9 +31,10 @@ QByteArray longestFile(int coding, int channels, quint32 rate, int bits) {
                      le(rate * blockAlign / framesPerBlock, 4) + le(blockAlign, 2) + le(bits, 2) + extension;
     fmt = "fmt " + le(fmt.size(), 4) + fmt;
     const qsizetype header = 12 + fmt.size() + 8;
-    const qsizetype blocks =
-        std::min<qsizetype>((platform::kMaxSoundFileBytes - header) / blockAlign,
-                            qsizetype(platform::kLongestSoundSeconds) * rate / framesPerBlock);
+    // The check estimates a compressed sound's length from its bits, and so does this.
+    const qsizetype blocks = std::min<qsizetype>(
+        (platform::kMaxSoundFileBytes - header) / blockAlign,
+        qsizetype(platform::kLongestSoundSeconds) * rate * channels * bits / 8 / blockAlign);
     const qsizetype dataBytes = blocks * blockAlign;
     QByteArray data(dataBytes, '\0');
     const int sampleBytes = bits / 8;
