@@ -77,8 +77,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
         return true;
     });
-    const QStringList names{"pl2.wav", "beat3.wav", "pl3.wav", "beat5.wav", "pl4.wav",
-                            "beat2.wav", "pl5.wav", "beat4.wav", "beat6.wav"};
+    const QStringList names{"pl2.wav",   "beat3.wav", "pl3.wav",   "beat5.wav", "pl4.wav",
+                            "beat2.wav", "pl5.wav",   "beat4.wav", "beat6.wav"};
     std::vector<std::unique_ptr<platform::WavPlayer>> players;
     std::vector<std::vector<std::int16_t>> sources;
     capture.clock.start();
