@@ -1,15 +1,13 @@
 // What one key event costs on its way to the match: today's conversion of the typed text alone (the
 // floor), the court's keyboard path in a Latin layout and in a non-Latin one (the character looked up in
 // the Latin layout), a press and release through the court window with Qt's event delivery and the key
-// handler, one round of repeats of two held keys, one reading of the controllers, and one look for a
-// controller in what the system shows (as the court does every half second while SDL is not loaded).
+// handler, one round of repeats of two held keys, and one reading of the controllers.
 
 #include "app/windows.h"
 #include "bench/with_windows.h"
 #include "match/Game.h"
 #include "platform/core/messages.h"
 #include "platform/input/gamepad.h"
-#include "platform/input/joystickdevices.h"
 #include "platform/input/keychar.h"
 #include "platform/input/keyinput.h"
 #include "platform/input/keylayout.h"
@@ -139,55 +137,6 @@ void BM_ControllerPoll(benchmark::State &state) {
     if (withPad && delivered < int(state.iterations()) / 2) state.SkipWithError("strokes went missing");
 }
 BENCHMARK(BM_ControllerPoll)->Arg(0)->Arg(1);
-
-// On this machine's own devices, then on a desk of a laptop's usual input devices, none of them a
-// controller (keyboards, mice, a touchpad, buttons, an accelerometer), laid out as sysfs does: the first
-// look at them, and a later one.
-void BM_LookForPads(benchmark::State &state) {
-    QTemporaryDir root;
-    const bool desk = state.range(0) != 0;
-    const bool first = state.range(1) != 0;
-    if (desk) {
-        struct Device {
-            const char *ev, *key, *abs, *properties;
-        };
-        const Device keyboard{"120013", "1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe",
-                              "0", "0"};
-        const Device mouse{"17", "1f0000 0 0 0 0", "0", "0"};
-        const Device touchpad{"b", "e520 10000 0 0 0 0", "660800011000003", "5"};
-        const Device buttons{"3", "4000000000000 0", "0", "0"};
-        const Device accelerometer{"9", "0", "7", "40"};
-        const Device devices[] = {keyboard, keyboard, mouse,   mouse,
-                                  touchpad, buttons,  buttons, accelerometer};
-        QDir().mkpath(root.filePath(QStringLiteral("sys/class/input")));
-        int n = 0;
-        for (const Device &d : devices) {
-            const QString input = QStringLiteral("input%1").arg(n + 10);
-            const QString event = QStringLiteral("event%1").arg(n++);
-            const QString dir = root.filePath(QStringLiteral("sys/devices/virtual/input/") + input + u'/');
-            QDir().mkpath(dir + QStringLiteral("capabilities"));
-            QDir().mkpath(dir + event);
-            QFile::link(QStringLiteral("../../") + input, dir + event + QStringLiteral("/device"));
-            QFile::link(QStringLiteral("../../devices/virtual/input/") + input + u'/' + event,
-                        root.filePath(QStringLiteral("sys/class/input/") + event));
-            const auto write = [&](const char *name, const char *text) {
-                QFile file(dir + QLatin1String(name));
-                if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(text) + '\n');
-            };
-            write("capabilities/ev", d.ev);
-            write("capabilities/key", d.key);
-            write("capabilities/abs", d.abs);
-            write("properties", d.properties);
-        }
-    }
-    const std::string at = desk ? root.path().toStdString() : std::string();
-    platform::JoystickLookout lookout(at);
-    bool shown = lookout.shown();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(shown = first ? platform::joystickShown(at) : lookout.shown());
-    if (desk && shown) state.SkipWithError("a controller where there is none");
-}
-BENCHMARK(BM_LookForPads)->Args({0, 0})->Args({1, 1})->Args({1, 0});
 
 }  // namespace
 

@@ -20,10 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, fonts-dejavu-core")
-# The game controllers load SDL at run time, which dpkg-shlibdeps cannot see; without it the keyboard plays.
-# The sound goes to ALSA's default device, which reaches the desktop's sound server through its ALSA plugin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libasound2-plugins | pipewire-alsa")
+# The sound and the game controllers load SDL at run time, which dpkg-shlibdeps cannot see; SDL reaches the
+# desktop's sound server itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, fonts-liberation, fonts-comic-neue, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 include(CPack)

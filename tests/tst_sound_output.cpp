@@ -104,6 +104,8 @@ class TstSoundOutput : public QObject {
     void secondSoundCutsOffTheFirst();
     void otherFormatsPlayConverted_data();
     void otherFormatsPlayConverted();
+    void volumeScalesWhatGoesOut_data();
+    void volumeScalesWhatGoesOut();
 
   private:
     qint64 written() const { return QFileInfo(output_).size(); }
@@ -276,6 +278,51 @@ void TstSoundOutput::otherFormatsPlayConverted() {
                  qPrintable(QString("channel %1: gain %2").arg(channel).arg(gain)));
         QVERIFY2(silentFrom(out, at + outFrames + 64), "the tone went on past its end");
     }
+}
+
+// The volume is a gain on the samples as they go to the device: 100 % leaves them bit for bit, 50 % halves
+// each of them, and the mute silences them whatever the volume.
+void TstSoundOutput::volumeScalesWhatGoesOut_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("100 %") << 100 << false;
+    QTest::newRow("50 %") << 50 << false;
+    QTest::newRow("1 %") << 1 << false;
+    QTest::newRow("100 %, muted") << 100 << true;
+}
+
+void TstSoundOutput::volumeScalesWhatGoesOut() {
+    QFETCH(int, percent);
+    QFETCH(bool, muted);
+    const std::vector<std::int16_t> hit = readMono16(soundFile("pl2.wav"));
+    platform::WavPlayer wp;
+    wp.loadFromFile(soundFile("pl2.wav"));
+    platform::setSoundVolume(percent);
+    platform::setSoundMuted(muted);
+    QCOMPARE(platform::soundMuted(), muted);
+    const qint64 start = written();
+    wp.play();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
+    QTest::qWait(kAfterMs);
+    platform::setSoundVolume(100);
+    platform::setSoundMuted(false);
+
+    QFile f(output_);
+    QVERIFY(f.open(QIODevice::ReadOnly) && f.seek(start));
+    const QByteArray got = f.readAll();
+    if (muted) {
+        QVERIFY2(std::all_of(got.begin(), got.end(), [](char c) { return c == 0; }),
+                 "the mute let sound out");
+        return;
+    }
+    std::vector<std::int16_t> expected;
+    for (std::int16_t v : hit) {
+        const auto scaled = std::int16_t(v * percent / 100);
+        expected.insert(expected.end(), {scaled, scaled});
+    }
+    const QByteArray bytes(reinterpret_cast<const char *>(expected.data()),
+                           qsizetype(expected.size() * sizeof(std::int16_t)));
+    QVERIFY2(got.indexOf(bytes) >= 0, "the sound did not come out scaled sample by sample");
 }
 
 QTEST_GUILESS_MAIN(TstSoundOutput)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,16 @@ QByteArray monoWave(const QByteArray &samples, quint32 dataClaim = 0, quint32 fo
     return "RIFF" + le32(riffClaim ? riffClaim : body.size()) + body;
 }
 
+// Stereo 32-bit samples at 384 kHz, the densest sound the game takes: 8 MB of it last under three seconds.
+QByteArray denseWave(qsizetype dataBytes) {
+    const QByteArray format =
+        QByteArray::fromHex("01000200") + le32(384000) + le32(384000 * 8) + QByteArray::fromHex("08002000");
+    const QByteArray samples(dataBytes, '\x10');
+    const QByteArray body =
+        "WAVE" + ("fmt " + le32(format.size()) + format) + ("data" + le32(dataBytes) + samples);
+    return "RIFF" + le32(body.size()) + body;
+}
+
 // The same wave file, claiming another sample rate.
 QByteArray atRate(QByteArray wave, quint32 rate) {
     wave.replace(24, 4, le32(rate));
@@ -146,6 +157,13 @@ int report(int argc, char **argv) {
         wp.play();
         std::printf("boxes=%d held=%d playing=%d\n", boxes, int(wp.hasSound()),
                     int(platform::soundIsPlaying()));
+        // The title comes back, then the next match: the device is tried again.
+        platform::closeSoundOutput();
+        QElapsedTimer waited;
+        waited.start();
+        while (platform::soundOutputIsOpen() && waited.elapsed() < 10000) QCoreApplication::processEvents();
+        platform::openSoundOutput();
+        std::printf("open=%d\n", int(platform::soundOutputIsOpen()));
         platform::setBoxHook({});
     }
     return 0;
@@ -244,7 +262,8 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     laterData.insert(36, "data" + le32(0));
     laterData.replace(4, 4, le32(quint32(laterData.size() - 8)));
     QTest::newRow("empty data block, then a full one") << "twodata.wav" << laterData;
-    // The decoder takes the first format block; one at 1 Hz before a good one would grow past 64 MB.
+    // SDL takes the first format block, and so does the check; one at 1 Hz before a good one would last
+    // hours.
     QByteArray twoFormats = monoWave(clickBytes(2000));
     QByteArray slowFormat = twoFormats.mid(12, 24);
     slowFormat.replace(12, 4, le32(1));
@@ -258,7 +277,10 @@ void TstWavePlayer::failedLoadKeepsHeldSound_data() {
     // A thousand samples at 1 Hz would be 176 MB once converted for the output.
     QTest::newRow("1 Hz") << "slow.wav" << atRate(monoWave(clickBytes(1000)), 1);
     QTest::newRow("no rate") << "norate.wav" << atRate(monoWave(clickBytes(1000)), 0);
-    QTest::newRow("past 64 MB converted") << "long.wav" << atRate(monoWave(clickBytes(2 << 20)), 1000);
+    QTest::newRow("past 10 s converted") << "long.wav" << atRate(monoWave(clickBytes(2 << 20)), 1000);
+    // A legal 1.5 MB file at 1009 Hz: 12.5 minutes once converted.
+    QTest::newRow("1.5 MB at 1009 Hz") << "slow1009.wav" << atRate(monoWave(clickBytes(750'000)), 1009);
+    QTest::newRow("10 s and a frame at 44.1 kHz") << "over10s.wav" << monoWave(clickBytes(441'001));
 }
 
 void TstWavePlayer::failedLoadKeepsHeldSound() {
@@ -366,19 +388,19 @@ void TstWavePlayer::soundFileSizeLimit_data() {
     QTest::addColumn<int>("extra");  // bytes beyond 8 MB
     QTest::addColumn<bool>("loads");
     QTest::newRow("8 MB") << 0 << true;
-    QTest::newRow("8 MB and 2 bytes") << 2 << false;
+    QTest::newRow("8 MB and 8 bytes") << 8 << false;
 }
 
 void TstWavePlayer::soundFileSizeLimit() {
     QFETCH(int, extra);
     QFETCH(bool, loads);
-    const int headerBytes = monoWave({}).size();
+    const int headerBytes = denseWave(0).size();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("long.wav");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(monoWave(clickBytes(((8 << 20) - headerBytes + extra) / 2)));
+    f.write(denseWave((8 << 20) - headerBytes + extra));
     f.close();
     QCOMPARE(f.size(), (8 << 20) + extra);
 
@@ -425,21 +447,24 @@ void TstWavePlayer::noSoundDeviceGoesOnSilently() {
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     // The player works as always, on the silent output, and no box tells the user.
-    QCOMPARE(child.readAllStandardOutput(), QByteArray("boxes=0 held=1 playing=1\n"));
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("boxes=0 held=1 playing=1\nopen=1\n"));
+    // One line at each opening that found no device.
     const QByteArray err = child.readAllStandardError();
-    QCOMPARE(err.count('\n'), 1);
+    QCOMPARE(err.count('\n'), 2);
+    QCOMPARE(err.count("zintra.sound: no sound device could be opened"), 2);
     QVERIFY2(err.contains("without sound"), err.constData());
 }
 
-// Through ALSA itself, to its file device: everything the game writes to a sound card reaches it, in order
-// and unchanged, and closing the output lets the last sound end first.
+// Through SDL's disk driver, which writes what a card would play: everything the game hands the device
+// reaches it, in order and unchanged, silence between, and closing the output lets the last sound end first.
 void TstWavePlayer::soundCardGetsTheSoundAsItIs() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString raw = dir.filePath("card.raw");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZINTRA_SOUND_DEVICE", "file:'" + raw + "',raw");
+    env.insert("ZINTRA_SOUND_DEVICE", "disk");
+    env.insert("SDL_DISKAUDIOFILE", raw);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {kPlayOut});
     QVERIFY(child.waitForFinished(20000));
@@ -447,12 +472,21 @@ void TstWavePlayer::soundCardGetsTheSoundAsItIs() {
     QCOMPARE(child.readAllStandardError(), QByteArray());
     QCOMPARE(child.readAllStandardOutput(), QByteArray("open=0\n"));
 
-    std::vector<std::int16_t> expected;
-    for (const char *name : {"beat5.wav", "pl3.wav"})
-        for (std::int16_t v : readMono16(soundFile(name))) expected.insert(expected.end(), {v, v});
     const QByteArray got = fileBytes(raw);
-    QCOMPARE(got.size(), qsizetype(expected.size() * sizeof(std::int16_t)));
-    QVERIFY(std::memcmp(got.constData(), expected.data(), std::size_t(got.size())) == 0);
+    qsizetype at = 0;
+    for (const char *name : {"beat5.wav", "pl3.wav"}) {
+        std::vector<std::int16_t> stereo;
+        for (std::int16_t v : readMono16(soundFile(name))) stereo.insert(stereo.end(), {v, v});
+        const QByteArray expected(reinterpret_cast<const char *>(stereo.data()),
+                                  qsizetype(stereo.size() * sizeof(std::int16_t)));
+        const qsizetype found = got.indexOf(expected, at);
+        QVERIFY2(found >= at, name);
+        QVERIFY2(std::all_of(got.begin() + at, got.begin() + found, [](char c) { return c == 0; }),
+                 "something else sounded before it");
+        at = found + expected.size();
+    }
+    QVERIFY2(std::all_of(got.begin() + at, got.end(), [](char c) { return c == 0; }),
+             "something sounded after");
 }
 
 int main(int argc, char **argv) {

@@ -1,8 +1,11 @@
 #include "platform/input/gamepad.h"
 
+#include "platform/core/log.h"
 #include "platform/core/timer.h"
-#include "platform/input/joystickdevices.h"
-#include "platform/sdl/sdlapi.h"
+#include "platform/input/heldkeys.h"
+#include "platform/sdl/sdl.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -29,45 +32,13 @@ int stickDirection(int previous, int value) {
 
 enum Dpad { Up, Down, Left, Right };
 
-const SdlApi *sdl = nullptr;  // SDL's functions, from the opening of the controller support on
-
-// SDL's controller support, opened once for the whole run and closed at exit. (Opened again after a close
-// while SDL's joystick part stays up, SDL would report every button twice.)
-struct ControllerSupport {
-    bool tried = false;
-    bool opened = false;
-    ~ControllerSupport() {
-        if (!opened) return;
-        sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        if (sdl->WasInit(SDL_INIT_EVERYTHING) == 0) sdl->Quit();
-    }
-};
-
-// SDL where a controller may be there: in the process already (whoever brought it may have made
-// controllers of its own), or loaded once the system shows a joystick. Nothing while neither.
-const SdlApi *findSdl() {
-    static JoystickLookout lookout;
-    SdlLibrary &library = sdlLibrary();
-    if (const SdlApi *api = library.inProcess()) return api;
-    if (library.missing() || !lookout.shown()) return nullptr;
-    return library.load();
+// SDL's functions; asked for only once the controller support is up.
+const SdlApi &api() {
+    return *sdl().loaded();
 }
 
-enum class Support { NotYet, Open, Unavailable };
-
-Support openSupport() {
-    static ControllerSupport support;
-    if (support.tried) return support.opened ? Support::Open : Support::Unavailable;
-    const SdlApi *api = findSdl();
-    if (!api) return sdlLibrary().missing() ? Support::Unavailable : Support::NotYet;
-    support.tried = true;
-    sdl = api;
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL has no window of its own here, so it would otherwise take every controller event as one for a
-    // window in the background and drop it.
-    sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    support.opened = sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    return support.opened ? Support::Open : Support::Unavailable;
+bool supportUp() {
+    return sdl().isUp(Sdl::Part::Controllers);
 }
 
 }  // namespace
@@ -77,31 +48,41 @@ Gamepads::Gamepads(KeyRepeat &keys, Bindings bindings) : keys_(keys), bindings_(
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
 }
 
+// Once SDL has ended (at exit), it has closed every controller itself.
 Gamepads::~Gamepads() {
+    if (!supportUp()) return;
     for (Pad &pad : pads_)
-        if (pad.controller) sdl->GameControllerClose(pad.controller);
+        if (pad.controller) api().GameControllerClose(pad.controller);
+}
+
+bool Gamepads::available() const {
+    return supportUp();
 }
 
 void Gamepads::start() {
     shown_ = true;
-    open();
-    if (opened_) takeAsTheyAre();
+    if (open()) takeAsTheyAre();
     reschedule();
 }
 
-void Gamepads::open() {
-    if (opened_ || unavailable_) return;
-    const Support support = openSupport();
-    opened_ = support == Support::Open;
-    unavailable_ = support == Support::Unavailable;
+bool Gamepads::open() {
+    Sdl &s = sdl();
+    if (s.isUp(Sdl::Part::Controllers)) return true;
+    if (s.unavailable(Sdl::Part::Controllers)) return false;
+    if (s.start(Sdl::Part::Controllers)) return true;
+    if (const SdlApi *a = s.loaded())
+        qCWarning(logInput).noquote()
+            << QStringLiteral("the game controllers could not be started (%1); the keyboard plays alone.")
+                   .arg(QString::fromUtf8(a->GetError()));
+    return false;
 }
 
 // What the controllers did while the court was hidden is old news: they are taken as they are now.
 void Gamepads::takeAsTheyAre() {
     inPoll_ = true;
-    sdl->PumpEvents();
+    api().PumpEvents();
     SDL_Event event;
-    while (sdl->PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(&event, true);
+    while (api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, true);
     fillFreeSlots();
     inPoll_ = false;
     payStops();
@@ -120,27 +101,14 @@ void Gamepads::stop() {
 }
 
 void Gamepads::poll() {
-    if (inPoll_) return;
-    if (!opened_) {
-        lookForSupport();
-        return;
-    }
+    if (inPoll_ || !supportUp()) return;
     inPoll_ = true;
-    sdl->PumpEvents();
+    api().PumpEvents();
     SDL_Event event;
     // A character may hide the court (Start pauses): what follows it is then taken quietly.
-    while (sdl->PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-        handle(&event, !shown_);
+    while (api().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handle(event, !shown_);
     inPoll_ = false;
-}
-
-// Without SDL each reading on the court looks for a controller that the system shows, and one that shows is
-// taken at once.
-void Gamepads::lookForSupport() {
-    if (!shown_) return;
-    open();
-    if (opened_) takeAsTheyAre();
-    if (opened_ || unavailable_) reschedule();
 }
 
 int Gamepads::connected() const {
@@ -149,8 +117,7 @@ int Gamepads::connected() const {
     return n;
 }
 
-void Gamepads::handle(const void *raw, bool quiet) {
-    const SDL_Event &event = *static_cast<const SDL_Event *>(raw);
+void Gamepads::handle(const SDL_Event &event, bool quiet) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             added(event.cdevice.which);
@@ -203,13 +170,21 @@ void Gamepads::handle(const void *raw, bool quiet) {
 }
 
 void Gamepads::added(int deviceIndex) {
-    if (!sdl->IsGameController(deviceIndex)) return;
-    const SDL_JoystickID id = sdl->JoystickGetDeviceInstanceID(deviceIndex);
+    if (!api().IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = api().JoystickGetDeviceInstanceID(deviceIndex);
     if (playerOf(id) >= 0) return;
     for (Pad &pad : pads_) {
         if (pad.controller) continue;
-        SDL_GameController *controller = sdl->GameControllerOpen(deviceIndex);
-        if (!controller) return;
+        SDL_GameController *controller = api().GameControllerOpen(deviceIndex);
+        if (!controller) {
+            // Tried again at every free place and every plug-in: said the first time.
+            if (std::find(refused_.begin(), refused_.end(), id) == refused_.end()) {
+                refused_.push_back(id);
+                qCWarning(logInput).noquote() << QStringLiteral("a game controller could not be opened (%1).")
+                                                     .arg(QString::fromUtf8(api().GetError()));
+            }
+            return;
+        }
         pad = Pad{};
         pad.controller = controller;
         pad.id = id;
@@ -222,9 +197,9 @@ void Gamepads::removed(std::int32_t id) {
     const int player = playerOf(id);
     if (player < 0) return;
     Pad &pad = pads_[std::size_t(player)];
-    sdl->GameControllerClose(pad.controller);
+    api().GameControllerClose(pad.controller);
     pad = Pad{};
-    keys_.release(alongKey(player));
+    keys_.release(heldkey::controllerAlong(player));
     // Its player stands still, whatever the controller last said; with the court hidden, once it shows.
     stopOwed_[std::size_t(player)] = true;
     if (shown_) payStops();
@@ -234,7 +209,7 @@ void Gamepads::removed(std::int32_t id) {
 
 // A controller waiting beyond the first two takes the place that came free.
 void Gamepads::fillFreeSlots() {
-    for (int i = 0; i < sdl->NumJoysticks() && connected() < kPlayers; ++i) added(i);
+    for (int i = 0; i < api().NumJoysticks() && connected() < kPlayers; ++i) added(i);
 }
 
 void Gamepads::pressed(int player, int button) {
@@ -276,8 +251,8 @@ void Gamepads::moved(int player, bool quiet) {
     if (!b) return;
     // Up and down go through the key repeat, so a held direction steps on like a held key.
     if (alongChanged) {
-        keys_.release(alongKey(player));
-        if (along) keys_.press(alongKey(player), along < 0 ? b->up : b->down);
+        keys_.release(heldkey::controllerAlong(player));
+        if (along) keys_.press(heldkey::controllerAlong(player), along < 0 ? b->up : b->down);
     }
     if (acrossChanged) keys_.type(across < 0 ? b->left : across > 0 ? b->right : b->stop);
 }
@@ -288,18 +263,14 @@ int Gamepads::playerOf(std::int32_t id) const {
     return -1;
 }
 
-std::uint32_t Gamepads::alongKey(int player) const {
-    return 0x4000'0000u + std::uint32_t(player);
-}
-
-// Shown, the court reads its controllers, or looks for one (through SDL once it is there, before that in
-// what the system shows); hidden, or with no controller support to be had, nothing wakes it.
+// Shown, the court reads its controllers, or looks for one plugged in; hidden, or with no controller support
+// to be had, nothing wakes it.
 void Gamepads::reschedule() {
-    if (!shown_ || unavailable_) {
+    if (!shown_ || !supportUp()) {
         timer_.stop();
         return;
     }
-    timer_.start(opened_ && connected() ? kPollMs : kLookForPadsMs);
+    timer_.start(connected() ? kPollMs : kLookForPadsMs);
 }
 
 }  // namespace platform

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct _SDL_GameController;
+union SDL_Event;
 
 namespace platform {
 
@@ -33,15 +35,16 @@ class Gamepads {
     Gamepads(const Gamepads &) = delete;
     Gamepads &operator=(const Gamepads &) = delete;
 
-    // The court is shown: controllers are read from now on. The controller support opens on first use where
-    // a controller may be there, else at the first reading that finds one.
+    // The court is shown: controllers are read from now on. SDL's controller support starts the first time
+    // (loading SDL, where the match has not loaded it yet for its sound).
     void start();
     // The court is hidden: no more reading, so nothing wakes the program.
     void stop();
     // Reads what the controllers did since the last time and delivers it.
     void poll();
 
-    bool available() const { return opened_; }
+    // SDL's controller support is up.
+    bool available() const;
     // The controllers playing, at most one per player.
     int connected() const;
     bool polling() const { return timer_.isActive(); }
@@ -58,10 +61,9 @@ class Gamepads {
     };
     static constexpr int kPlayers = 2;
 
-    void open();
+    bool open();
     void takeAsTheyAre();
-    void lookForSupport();
-    void handle(const void *event, bool quiet);
+    void handle(const SDL_Event &event, bool quiet);
     void added(int deviceIndex);
     void removed(std::int32_t id);
     void pressed(int player, int button);
@@ -69,15 +71,13 @@ class Gamepads {
     void fillFreeSlots();
     void payStops();
     int playerOf(std::int32_t id) const;
-    std::uint32_t alongKey(int player) const;
     void reschedule();
 
     KeyRepeat &keys_;
     Bindings bindings_;
     std::array<Pad, kPlayers> pads_{};
     std::array<bool, kPlayers> stopOwed_{};  // a controller pulled out while the court was hidden
-    bool opened_ = false;
-    bool unavailable_ = false;  // SDL or its controller support is missing: the keyboard alone plays
+    std::vector<std::int32_t> refused_;      // controllers SDL could not open, said once each
     bool shown_ = false;
     bool inPoll_ = false;
     QTimer timer_;

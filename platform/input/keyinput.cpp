@@ -1,5 +1,6 @@
 #include "platform/input/keyinput.h"
 
+#include "platform/input/heldkeys.h"
 #include "platform/input/keychar.h"
 #include "platform/input/x11keyboard.h"
 
@@ -15,7 +16,7 @@ KeyInput::Sources serverSources() {
 
 // A physical key is its X keycode; off X (tests, another platform) its Qt key code stands in for it.
 std::uint32_t keyOf(const QKeyEvent &event) {
-    return event.nativeScanCode() ? event.nativeScanCode() : 0x8000'0000u | std::uint32_t(event.key());
+    return event.nativeScanCode() ? event.nativeScanCode() : heldkey::qtKey(event.key());
 }
 
 // What a typed letter tells of Caps Lock: a letter of two cases comes in upper case either with Shift or

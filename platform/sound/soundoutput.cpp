@@ -1,135 +1,122 @@
 #include "platform/sound/soundoutput.h"
 
-#include "platform/sound/soundsink.h"
-#include "platform/sound/waveplayer.h"
+#include "platform/core/log.h"
+#include "platform/sdl/sdl.h"
+#include "platform/sound/outputchannel.h"
+#include "platform/sound/outputformat.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QTimer>
 
-#include <pthread.h>
-
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <mutex>
-#include <string>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 namespace platform {
 
 namespace {
 
-// What the output thread hands the sink at a time: 10 ms, a quarter of what the card holds.
-constexpr std::size_t kChunkFrames = kOutputRate / 100;
+// A buffer of 512 frames, 11.6 ms: a hit starts within a tick of the stroke.
+constexpr Uint16 kBufferFrames = 512;
+// The device's buffers after the one that took a sound's last frames, until those have sounded.
+constexpr int kDrainBuffers = 2;
 constexpr int kQuietCheckMs = 100;  // how often a closing output looks whether the last sound has ended
 
-// The output's thread and the channel it plays. The thread sleeps while the channel has nothing to hand
-// out, so an open output costs nothing between strokes.
-struct Output {
+// The one channel, shared by the UI thread and SDL's audio thread. The audio thread reads only this, never a
+// Qt object; the lock is held while it copies one buffer, so a player that has forgotten its samples knows
+// they are no longer read.
+struct Channel {
     std::mutex lock;
-    std::condition_variable wake;
     const std::int16_t *samples = nullptr;  // the sound last started, until its player lets it go
     std::size_t frames = 0;
-    std::size_t handed = 0;  // frames given to the sink
-    bool restart = false;    // a sound was started: what the sink still holds of the last one goes
-    bool writing = false;    // the sink is taking a chunk
-    bool quit = false;
-    std::thread thread;
+    std::size_t handed = 0;  // frames given to the device
+    int draining = 0;        // buffers still to go before the last frames handed have sounded
 };
-
-// Plain data, so that it is still valid while static objects are destroyed at exit, in whatever order.
-struct State {
-    Output *output = nullptr;  // the open output; none while closed
-    bool wanted = false;       // a match may sound: keep the output open
-};
-constinit State state{};
-
-std::atomic<bool> noDevice{false};  // no device opened once: the silent clock stands in from then on
-QString recordPath;
+Channel channel;
 
 // The player's volume, in per cent, and the mute; at 100 % and unmuted the samples go out as they are.
 std::atomic<int> volume{100};
 std::atomic<bool> muted{false};
 
-void applyVolume(std::int16_t *samples, std::size_t count) {
+// The UI thread's alone.
+SDL_AudioDeviceID device = 0;
+bool wanted = false;  // a match may sound: keep the output open
+QString recordPath;
+
+void SDLCALL fill(void *, Uint8 *stream, int length) {
+    auto *out = reinterpret_cast<std::int16_t *>(stream);
+    const std::size_t room = std::size_t(length) / (sizeof(std::int16_t) * kOutputChannels);
     const int percent = muted ? 0 : volume.load();
-    if (percent >= 100) return;
-    for (std::size_t i = 0; i < count; ++i) samples[i] = std::int16_t(samples[i] * percent / 100);
-}
-
-void sayWithoutSound(const std::string &what) {
-    std::fprintf(stderr, "Zintra: %s; the game goes on without sound.\n", what.c_str());
-}
-
-std::unique_ptr<SoundSink> openSink() {
-    if (!recordPath.isEmpty())
-        if (std::FILE *f = std::fopen(QFile::encodeName(recordPath).constData(), "wb")) return pacedSink(f);
-    const QByteArray device = qEnvironmentVariableIsEmpty("ZINTRA_SOUND_DEVICE")
-                                  ? QByteArrayLiteral("default")
-                                  : qgetenv("ZINTRA_SOUND_DEVICE");
-    if (device == "none" || noDevice) return pacedSink();
-    std::string why;
-    if (auto sink = openAlsaSink(device.constData(), &why)) return sink;
-    noDevice = true;
-    sayWithoutSound("no sound device could be opened (" + (why.empty() ? "unknown reason" : why) + ")");
-    return pacedSink();
-}
-
-void run(Output &o) {
-    pthread_setname_np(pthread_self(), "audio");
-    std::unique_ptr<SoundSink> sink = openSink();
-    std::array<std::int16_t, kChunkFrames * kOutputChannels> chunk{};
-    std::unique_lock held(o.lock);
-    for (;;) {
-        o.writing = false;
-        o.wake.wait(held, [&o] { return o.quit || o.restart || o.handed < o.frames; });
-        if (o.quit) break;
-        const bool restart = std::exchange(o.restart, false);
-        // Copied under the lock: the player may free its sound the moment the lock is let go.
-        const std::size_t n = std::min(kChunkFrames, o.frames - o.handed);
-        std::copy_n(o.samples + o.handed * kOutputChannels, n * kOutputChannels, chunk.begin());
-        applyVolume(chunk.data(), n * kOutputChannels);
-        o.handed += n;
-        o.writing = true;
-        held.unlock();
-        if (restart) sink->discard();
-        if (n > 0 && !sink->write(chunk.data(), int(n))) {
-            // The card went away (a headset pulled out): the game plays on, silent.
-            noDevice = true;
-            sayWithoutSound("the sound device stopped working");
-            sink = pacedSink();
+    std::size_t n = 0;
+    {
+        std::lock_guard held(channel.lock);
+        if (channel.samples) {
+            n = std::min(room, channel.frames - channel.handed);
+            const std::int16_t *from = channel.samples + channel.handed * kOutputChannels;
+            if (percent >= 100) {
+                std::memcpy(out, from, n * kOutputChannels * sizeof(std::int16_t));
+            } else {
+                for (std::size_t i = 0; i < n * kOutputChannels; ++i)
+                    out[i] = std::int16_t(from[i] * percent / 100);
+            }
+            channel.handed += n;
         }
-        held.lock();
+        if (n > 0 && channel.handed == channel.frames)
+            channel.draining = kDrainBuffers;
+        else if (n == 0 && channel.draining > 0)
+            --channel.draining;
     }
-    held.unlock();
-    sink->drain();  // the last sound's end is still in the card
+    std::memset(out + n * kOutputChannels, 0, (room - n) * kOutputChannels * sizeof(std::int16_t));
+}
+
+// The driver SDL opens: the recording, the silent clock, the one named, or SDL's own choice (which goes by
+// SDL_AUDIODRIVER, else the desktop's sound server).
+QByteArray chosenDriver() {
+    if (!recordPath.isEmpty()) return QByteArrayLiteral("disk");
+    const QByteArray named = qgetenv("ZINTRA_SOUND_DEVICE");
+    return named == "none" ? QByteArrayLiteral("dummy") : named;
+}
+
+SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
+    Sdl &s = sdl();
+    if (driver.isEmpty())
+        api.ResetHint(SDL_HINT_AUDIODRIVER);
+    else
+        api.SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.constData(), SDL_HINT_OVERRIDE);
+    if (!recordPath.isEmpty()) qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
+    if (!s.start(Sdl::Part::Audio)) return 0;
+    SDL_AudioSpec wantedSpec{};
+    wantedSpec.freq = int(kOutputRate);
+    wantedSpec.format = AUDIO_S16SYS;
+    wantedSpec.channels = kOutputChannels;
+    wantedSpec.samples = kBufferFrames;
+    wantedSpec.callback = fill;
+    // SDL converts where the device wants another format or rate; the buffer stays ours.
+    const SDL_AudioDeviceID id = api.OpenAudioDevice(nullptr, 0, &wantedSpec, nullptr, 0);
+    if (id == 0) s.stop(Sdl::Part::Audio);
+    return id;
+}
+
+void closeDevice() {
+    if (device == 0) return;
+    if (const SdlApi *api = sdl().loaded()) api->CloseAudioDevice(device);
+    device = 0;
+    std::lock_guard held(channel.lock);
+    channel.samples = nullptr;
+    channel.frames = channel.handed = 0;
+    channel.draining = 0;
 }
 
 void closeOutput() {
-    Output *o = std::exchange(state.output, nullptr);
-    if (!o) return;
-    {
-        std::lock_guard held(o->lock);
-        o->quit = true;
-    }
-    o->wake.notify_one();
-    o->thread.join();
-    delete o;
+    closeDevice();
+    sdl().stop(Sdl::Part::Audio);
 }
-
-// Closes the output at exit.
-struct OutputCloser {
-    ~OutputCloser() { closeOutput(); }
-};
 
 // The output closes once the sound still playing has ended, so nothing the player hears is cut short.
 void closeWhenQuiet() {
-    if (state.wanted || !state.output) return;
+    if (wanted || device == 0) return;
     if (!soundIsPlaying()) {
         closeOutput();
         return;
@@ -142,68 +129,69 @@ void closeWhenQuiet() {
 namespace output {
 
 void open() {
-    if (state.output) return;
-    static OutputCloser closer;
-    auto *o = new Output;
-    try {
-        o->thread = std::thread(run, std::ref(*o));
-    } catch (const std::system_error &) {
-        delete o;  // no thread to play on: the players hold their sounds and play none
+    if (device != 0) return;
+    Sdl &s = sdl();
+    const SdlApi *api = s.load();
+    if (!api) return;  // said once: the game is silent
+    s.setCloser(Sdl::Part::Audio, closeDevice);
+    const QByteArray driver = chosenDriver();
+    device = openOn(*api, driver);
+    if (device != 0) {
+        api->PauseAudioDevice(device, 0);
         return;
     }
-    state.output = o;
+    qCWarning(logSound).noquote()
+        << QStringLiteral("no sound device could be opened (%1); the game goes on without sound.")
+               .arg(QString::fromUtf8(api->GetError()));
+    // The silent clock, so that sounds take their time as on a card; the next opening tries the card again.
+    if (driver != "dummy") device = openOn(*api, QByteArrayLiteral("dummy"));
+    if (device != 0) api->PauseAudioDevice(device, 0);
 }
 
 void start(const std::int16_t *samples, std::size_t frames) {
-    Output *o = state.output;
-    if (!o) return;
-    {
-        std::lock_guard held(o->lock);
-        o->samples = samples;
-        o->frames = frames;
-        o->handed = 0;
-        o->restart = true;
-    }
-    o->wake.notify_one();
+    if (device == 0) return;
+    std::lock_guard held(channel.lock);
+    channel.samples = samples;
+    channel.frames = frames;
+    channel.handed = 0;
+    channel.draining = 0;
 }
 
 void forget(const std::int16_t *samples) {
-    Output *o = state.output;
-    if (!o || !samples) return;
-    std::lock_guard held(o->lock);
-    if (o->samples != samples) return;
-    o->samples = nullptr;
-    o->frames = o->handed = 0;
+    if (!samples) return;
+    std::lock_guard held(channel.lock);
+    if (channel.samples != samples) return;
+    channel.samples = nullptr;
+    channel.frames = channel.handed = 0;
+    channel.draining = 0;
 }
 
 }  // namespace output
 
 void openSoundOutput() {
-    state.wanted = true;
+    wanted = true;
     output::open();
 }
 
 void closeSoundOutput() {
-    state.wanted = false;
+    wanted = false;
     closeWhenQuiet();
 }
 
 bool soundOutputIsOpen() {
-    return state.output != nullptr;
+    return device != 0;
 }
 
 bool soundIsPlaying() {
-    Output *o = state.output;
-    if (!o) return false;
-    std::lock_guard held(o->lock);
-    return o->samples && (o->handed < o->frames || o->writing);
+    if (device == 0) return false;
+    std::lock_guard held(channel.lock);
+    return channel.samples && (channel.handed < channel.frames || channel.draining > 0);
 }
 
 std::span<const std::int16_t> soundLastStarted() {
-    Output *o = state.output;
-    if (!o) return {};
-    std::lock_guard held(o->lock);
-    return {o->samples, o->frames * kOutputChannels};
+    if (device == 0) return {};
+    std::lock_guard held(channel.lock);
+    return {channel.samples, channel.frames * kOutputChannels};
 }
 
 void setSoundVolume(int percent) {

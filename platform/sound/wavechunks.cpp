@@ -1,6 +1,6 @@
 #include "platform/sound/wavechunks.h"
 
-#include "platform/sound/waveresample.h"
+#include "platform/sound/outputformat.h"
 
 #include <cstdint>
 
@@ -9,13 +9,13 @@ namespace {
 
 constexpr qsizetype kHeader = 8;  // a chunk's four-letter name and its 32-bit little-endian size
 
-// The decoder converts every sound to the output's 44.1 kHz 16-bit stereo when it loads it, so a tiny file
-// that claims a tiny sample rate would grow without bound (a thousand bytes at 1 Hz make 176 MB). Rates are
-// kept to what sound cards play, and no sound may grow past this when converted: six minutes of it.
+// Every sound is converted to the output's 44.1 kHz 16-bit stereo when it loads, on the UI thread at a
+// stroke, so a tiny file that claims a tiny sample rate would grow without bound (a thousand bytes at 1 Hz
+// make 176 MB), and a long one would hold up the match. Rates are kept to what sound cards play, and no sound
+// may last longer than this once converted: far more than a stroke needs.
 constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
-constexpr qint64 kOutputFrameBytes = 2 * kOutputChannels;
-constexpr qint64 kMaxConvertedBytes = 64 << 20;
+constexpr qint64 kLongestFrames = qint64(kLongestSoundSeconds) * kOutputRate;
 
 void putLe32(QByteArray &b, qsizetype at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -84,7 +84,7 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
 
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames) {
     if (rate < kLowestRate || rate > kHighestRate) return false;
-    return framesAtOutputRate(frames, rate) * kOutputFrameBytes <= kMaxConvertedBytes;
+    return frames >= 0 && frames * kOutputRate / rate <= kLongestFrames;
 }
 
 std::uint32_t littleEndianAt(QByteArrayView b, qsizetype at, int bytes) {

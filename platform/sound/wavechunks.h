@@ -12,19 +12,22 @@ namespace platform {
 // RIFF size and every chunk that claims more than there is are cut to what there is, so no decoder reserves
 // memory for bytes that do not exist. Nothing when no sound is left to play (no format block, or no whole
 // block of samples in the first data block after the first format block: the ones the decoder plays), and
-// nothing for a sample rate no sound card plays or a sound that would grow past 64 MB when converted for the
-// output.
+// nothing for a sample rate no sound card plays or a sound that would last longer than kLongestSoundSeconds
+// when converted for the output.
 std::optional<QByteArray> fitWaveChunks(QByteArray bytes);
 
+// The longest sound the game plays.
+inline constexpr int kLongestSoundSeconds = 10;
+
 // Whether a sound of `frames` sample frames at `rate` can be converted for the output: a rate sound cards
-// play, and no more than 64 MB once converted. Asked again by the decoder of the frames it really decodes,
+// play, and no longer than the longest sound once converted. Asked again of the frames SDL really decodes,
 // which for the block codings the size of the data only estimates.
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames);
 
 // The blocks of a wave file that make its sound: the first format block, the first data block after it, and
-// the first fact block before that data (empty when there is none). The check above and the decoder both
-// read the file through this, so they always judge the same blocks. Nothing when the file is no RIFF wave
-// file or lacks either block; a chunk that claims more than is held is taken as what is held.
+// the first fact block before that data (empty when there is none): the blocks SDL plays. Nothing when the
+// file is no RIFF wave file or lacks either block; a chunk that claims more than is held is taken as what is
+// held.
 struct WaveBlocks {
     QByteArrayView format;
     QByteArrayView data;

@@ -1,10 +1,11 @@
 #include "platform/sound/waveplayer.h"
 
 #include "platform/core/errors.h"
-#include "platform/sound/soundoutput.h"
-#include "platform/sound/soundsink.h"
+#include "platform/sdl/sdl.h"
+#include "platform/sound/outputchannel.h"
+#include "platform/sound/outputformat.h"
 #include "platform/sound/wavechunks.h"
-#include "platform/sound/wavedecode.h"
+#include "platform/sound/waveload.h"
 #include "platform/text/filebytes.h"
 
 #include <QByteArray>
@@ -22,17 +23,19 @@ WavPlayer::~WavPlayer() {
 
 void WavPlayer::loadFromFile(const QString &path) {
     output::open();
+    const SdlApi *sdlApi = sdl().load();
+    if (!sdlApi) return;  // no SDL: the game is silent, and said so once
     std::optional<QByteArray> bytes = readWholeFile(path, kMaxSoundFileBytes);
-    // Only RIFF wave data counts, and the decoder sees its chunks only once they agree with the bytes held.
+    // Only RIFF wave data counts, and SDL sees its chunks only once they agree with the bytes held.
     if (bytes) bytes = fitWaveChunks(*std::move(bytes));
-    std::optional<OutputSamples> decoded;
-    if (bytes) decoded = decodeWave(*bytes);
-    if (!decoded) {
+    std::optional<OutputSamples> loaded;
+    if (bytes) loaded = loadWave(*sdlApi, *bytes);
+    if (!loaded) {
         showErrorBox(QStringLiteral("File Storage"), QStringLiteral("This file can not be uploaded."));
         return;
     }
     output::forget(samples_.data());
-    samples_ = *std::move(decoded);
+    samples_ = *std::move(loaded);
 }
 
 void WavPlayer::play() {
