@@ -1,11 +1,13 @@
 // Any bytes as the settings file, loaded, saved as the options dialog saves it and loaded again: the same 24
-// values come back, and the saved file is exactly 24 lines, each ended by CR LF.
+// values come back (a NUL saved as a space, as the dialog saves it), and the saved file is exactly 24 lines,
+// each ended by CR LF.
 
 #include "fuzz/support.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/linelist.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
+#include "settings/oneline.h"
 #include "settings/writer.h"
 
 #include <QFile>
@@ -25,8 +27,10 @@ QStringList loadValues(const QString &path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QString path = fuzz::writeInput(settings::kFileName, data, size);
-    const QStringList values = loadValues(path);
-    settings::writeSettings(path, values);
+    const QStringList loaded = loadValues(path);
+    settings::writeSettings(path, loaded);
+    QStringList values;
+    for (const QString &value : loaded) values << settings::asOneLine(value);
 
     QFile saved(path);
     fuzz::check(saved.open(QIODevice::ReadOnly), "the saved file cannot be read");
