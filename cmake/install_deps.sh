@@ -4,7 +4,7 @@
 #   test  that, and what the tests and benchmarks need besides (./test.sh).
 set -euo pipefail
 
-play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libasound2-dev
+play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libasound2-dev libenet-dev
       libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev xkb-data
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
 test=(libbenchmark-dev desktop-file-utils appstream)

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -129,6 +130,11 @@ class Session : public QObject {
     QTimer *timer_ = nullptr;
 };
 
+// The text of the box that tells the player.
 QString troubleText(Trouble trouble);
 
 }  // namespace net
+
+Q_DECLARE_METATYPE(net::Trouble)
+Q_DECLARE_METATYPE(net::Message)
+Q_DECLARE_METATYPE(net::Agreement)
