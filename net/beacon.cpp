@@ -1,0 +1,142 @@
+#include "net/beacon.h"
+
+#include "net/protocol.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace net {
+
+namespace {
+
+constexpr char kMagic[4] = {'Z', 'N', 'T', 'B'};
+constexpr int kHeader = 4 + 2 + 2 + 1;
+// Datagrams read in one go: a flood at the port is left to the socket's buffer.
+constexpr int kDatagramsPerRead = 32;
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+}  // namespace
+
+QByteArray encodeBeacon(const BeaconData &beacon) {
+    const QByteArray name = plainName(beacon.name.left(kBeaconNameBytes));
+    QByteArray out(kMagic, 4);
+    out.append(char(beacon.version & 0xFF)).append(char(beacon.version >> 8));
+    out.append(char(beacon.port & 0xFF)).append(char(beacon.port >> 8));
+    out.append(char(name.size()));
+    out.append(name);
+    return out;
+}
+
+std::optional<BeaconData> decodeBeacon(const std::uint8_t *data, std::size_t size) {
+    if (data == nullptr || size < std::size_t(kHeader) || !std::equal(kMagic, kMagic + 4, data))
+        return std::nullopt;
+    BeaconData b;
+    b.version = std::uint16_t(data[4] | data[5] << 8);
+    b.port = std::uint16_t(data[6] | data[7] << 8);
+    const std::size_t length = data[8];
+    if (length > std::size_t(kBeaconNameBytes) || size != std::size_t(kHeader) + length || b.port == 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < length; ++i)
+        if (data[kHeader + i] < 0x20 || data[kHeader + i] == 0x7F) return std::nullopt;
+    b.name = QByteArray(reinterpret_cast<const char *>(data + kHeader), qsizetype(length));
+    return b;
+}
+
+QStringList beaconTargets() {
+    const QByteArray given = qgetenv("ZINTRA_BEACON_TARGETS");
+    if (!given.isEmpty()) {
+        QStringList out;
+        for (const QByteArray &a : given.split(','))
+            if (QHostAddress address; address.setAddress(QString::fromLatin1(a.trimmed())))
+                out << address.toString();
+        return out;
+    }
+    QStringList out;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::CanBroadcast) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol && !e.broadcast().isNull())
+                out << e.broadcast().toString();
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+BeaconSender::BeaconSender(std::uint16_t gamePort, const QByteArray &name, const QStringList &targets,
+                           std::uint16_t beaconPort, QObject *parent)
+    : QObject(parent),
+      socket_(new QUdpSocket(this)),
+      timer_(new QTimer(this)),
+      datagram_(encodeBeacon({kProtocolVersion, gamePort, name})),
+      targets_(targets),
+      beaconPort_(beaconPort) {
+    connect(timer_, &QTimer::timeout, this, &BeaconSender::sendNow);
+    timer_->start(1000);
+    sendNow();
+}
+
+BeaconSender::~BeaconSender() = default;
+
+void BeaconSender::sendNow() {
+    for (const QString &t : targets_) socket_->writeDatagram(datagram_, QHostAddress(t), beaconPort_);
+}
+
+BeaconListener::BeaconListener(std::uint16_t beaconPort, QObject *parent)
+    : QObject(parent), socket_(new QUdpSocket(this)), timer_(new QTimer(this)) {
+    // Shared, so that two games on one machine may both look for hosts.
+    socket_->bind(QHostAddress::AnyIPv4, beaconPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    connect(socket_, &QUdpSocket::readyRead, this, &BeaconListener::readBeacons);
+    connect(timer_, &QTimer::timeout, this, &BeaconListener::forgetOld);
+    timer_->start(1000);
+}
+
+BeaconListener::~BeaconListener() = default;
+
+bool BeaconListener::isListening() const {
+    return socket_->state() == QAbstractSocket::BoundState;
+}
+
+void BeaconListener::readBeacons() {
+    bool changed = false;
+    for (int i = 0; i < kDatagramsPerRead && socket_->hasPendingDatagrams(); ++i) {
+        const QNetworkDatagram d = socket_->receiveDatagram(64 + kBeaconNameBytes);
+        const QByteArray bytes = d.data();
+        const auto beacon = decodeBeacon(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                         std::size_t(bytes.size()));
+        if (!beacon) continue;
+        bool ok = false;
+        const QHostAddress from(d.senderAddress().toIPv4Address(&ok));
+        if (!ok) continue;
+        FoundHost found{from.toString(), beacon->port, beacon->name, beacon->version, nowMs()};
+        auto same = std::find_if(hosts_.begin(), hosts_.end(), [&found](const FoundHost &h) {
+            return h.address == found.address && h.port == found.port;
+        });
+        if (same != hosts_.end()) {
+            changed = changed || same->name != found.name || same->version != found.version;
+            *same = found;
+        } else if (hosts_.size() < kMaxFoundHosts) {
+            hosts_.append(found);
+            changed = true;
+        }
+    }
+    if (changed) Q_EMIT hostsChanged();
+}
+
+void BeaconListener::forgetOld() {
+    const qint64 now = nowMs();
+    const auto gone =
+        hosts_.removeIf([now](const FoundHost &h) { return now - h.seenAtMs > kFoundHostLifeMs; });
+    if (gone > 0) Q_EMIT hostsChanged();
+}
+
+}  // namespace net
