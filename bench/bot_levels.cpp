@@ -11,6 +11,7 @@
 #include "app/windows.h"
 #include "match/Game.h"
 #include "match/ngam.h"
+#include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "platform/core/random.h"
 #include "settings/extras.h"
@@ -175,6 +176,11 @@ int main(int argc, char **argv) {
 
     // A working directory of its own, so that the strength's settings file stays out of the build's.
     const QDir build = QDir::current();
+    if (!build.exists(QStringLiteral("zintra.ini")) || !build.exists(QStringLiteral("image"))) {
+        qCWarning(platform::logFiles,
+                  "bot_levels: no zintra.ini and image/ here; run it from the build directory");
+        return 1;
+    }
     QTemporaryDir work;
     const QDir dir(work.path());
     copyFolder(build, dir, QStringLiteral("image"));

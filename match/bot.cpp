@@ -59,9 +59,12 @@ void TForm2::botStep() {
         // The ball waits before it to serve: it serves when the wait is over.
         const bool resting = ballDX == 0 && ballDY == 0 && spin == 0;
         if (!resting) botMind.served = 0;
-        if (resting && inReach && botMind.served < level->serveWait) {
-            botMind.served = botMind.served + 1;
-            return;
+        if (resting && inReach) {
+            if (botMind.served < level->serveWait) {
+                botMind.served = botMind.served + 1;
+                return;
+            }
+            botMind.served = 0;
         }
     }
 
