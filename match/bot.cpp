@@ -58,13 +58,13 @@ void TForm2::botStep() {
         if (coming && botMind.misjudging) return;
         // The ball waits before it to serve: it serves when the wait is over.
         const bool resting = ballDX == 0 && ballDY == 0 && spin == 0;
-        if (!resting) botMind.served = 0;
+        if (!resting) botMind.serveWaited = 0;
         if (resting && inReach) {
-            if (botMind.served < level->serveWait) {
-                botMind.served = botMind.served + 1;
+            if (botMind.serveWaited < level->serveWait) {
+                botMind.serveWaited = botMind.serveWaited + 1;
                 return;
             }
-            botMind.served = 0;
+            botMind.serveWaited = 0;
         }
     }
 

@@ -43,7 +43,7 @@ struct BotMind {
     int turnIn = -1;          // ticks until it takes it; -1: it is not about to turn
     bool ballComing = false;  // the ball came towards it at the last tick
     bool misjudging = false;  // it will strike at air at the ball that comes now
-    int served = 0;           // ticks the ball has rested before it to serve
+    int serveWaited = 0;      // ticks the ball has waited at its serve place
 
     // A new match at this strength.
     void start(settings::BotStrength newStrength, std::uint32_t newSeed);
