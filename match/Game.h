@@ -2,6 +2,7 @@
 
 // The court window: the match's surface and all of its state.
 
+#include "match/botlevels.h"
 #include "match/courtview.h"
 #include "match/items.h"
 #include "platform/core/timer.h"
@@ -64,6 +65,9 @@ class TForm2 : public QWidget {
     int swing1 = 0;
     int swing2 = 0;
     int animTick = 0;
+
+    // The bot's strength in this match and what it keeps between ticks; set when the match starts.
+    BotMind botMind;
 
     // Key bindings: one 8-bit character each.
     using AnsiChar = platform::AnsiChar;

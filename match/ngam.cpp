@@ -10,6 +10,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/windowstyle.h"
+#include "settings/extras.h"
 #include "settings/layout.h"
 
 #include <QLabel>
@@ -97,6 +98,8 @@ void TForm4::BitBtn1Click() {
              {Form5->Label3, Form5->Label4, Form5->Label5, Form5->Label6, Form5->Label7, Form5->Label8})
             cell->setText(QStringLiteral("0"));
         const int r = platform::Random(100);
+        // The bot's chances start from the generator's seed as the draw left it, without another draw.
+        Form2->botMind.start(settings::loadExtras().bot, platform::RandSeed);
         Form2->ball.Left = 257;
         Form2->Label2.Caption = QStringLiteral("1");
         if (r < 50) {

@@ -183,27 +183,23 @@ double peakOf(const Signal &s) {
     return peak;
 }
 
-// Loudness as the ear takes a short sound: the strongest 50 ms stretch.
-double loudnessOf(const Signal &s) {
-    const int window = kRate / 20;
+// A sound's level: its RMS over the whole sound.
+double rmsOf(const Signal &s) {
     double sum = 0.0;
-    double best = 0.0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        sum += s[i] * s[i];
-        if (i >= static_cast<std::size_t>(window)) sum -= s[i - window] * s[i - window];
-        best = std::max(best, sum);
-    }
-    return std::sqrt(std::max(best, 0.0) / window);
+    for (double v : s) sum += v * v;
+    return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
-// Brings a family of sounds to one loudness, set so that the one with the highest peak for its loudness
-// reaches -1 dBFS and none goes above.
-void levelFamily(std::vector<Signal> &family) {
+// Brings every sound to one RMS, set so that the one with the highest peak for its RMS reaches -1 dBFS and
+// none goes above. The hits and the misses are levelled together: a player who strikes at air again and
+// again must hear his misses no louder than his hits. The hits have the higher peaks for their RMS, so they
+// keep about their level and the misses come down to it.
+void levelTogether(std::vector<Signal *> sounds) {
     double target = 1e9;
-    for (const Signal &s : family) target = std::min(target, loudnessOf(s) * kPeak / peakOf(s));
-    for (Signal &s : family) {
-        const double gain = target / loudnessOf(s);
-        for (double &v : s) v *= gain;
+    for (const Signal *s : sounds) target = std::min(target, rmsOf(*s) * kPeak / peakOf(*s));
+    for (Signal *s : sounds) {
+        const double gain = target / rmsOf(*s);
+        for (double &v : *s) v *= gain;
     }
 }
 
@@ -280,8 +276,10 @@ int main(int argc, char **argv) {
         fadeEnds(s, 0.0001, 0.020);
         hits.push_back(std::move(s));
     }
-    levelFamily(misses);
-    levelFamily(hits);
+    std::vector<Signal *> all;
+    for (Signal &s : misses) all.push_back(&s);
+    for (Signal &s : hits) all.push_back(&s);
+    levelTogether(all);
 
     bool ok = true;
     for (std::size_t i = 0; i < misses.size(); ++i)
