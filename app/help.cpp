@@ -43,7 +43,8 @@ const char16_t kText[] =
     u"\n"
     u"Escape: пауза и меню, где «Продолжить» возвращает в матч.\n"
     u"F1: эта справка; пока она открыта, матч ждёт.\n"
-    u"F9: выключить или включить звук.";
+    u"F9: выключить или включить звук.\n"
+    u"F11: корт во весь экран и обратно.";
 
 QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);

@@ -172,7 +172,7 @@ void TstHelp::helpNamesTheKeysOfTheFile() {
         for (const char *code : {"!", "@", "~", "%"}) QVERIFY2(l->text() != QString::fromLatin1(code), code);
     }
     for (const char *topic : {"Зеркальный удар: мяч летит обратно тем же путём", "кружок с точкой",
-                              "стоит у того, кто подаёт", "только когда мяч рядом с фигурой", "F9"})
+                              "стоит у того, кто подаёт", "только когда мяч рядом с фигурой", "F9", "F11"})
         QVERIFY2(help.text->text().contains(QString::fromUtf8(topic)), topic);
     // Sized to what it says.
     help.show();
