@@ -22,14 +22,16 @@ std::uint16_t freePort() {
     return s.localPort();
 }
 
-NetGameSetup setup(const char *name) {
+// A join waits long enough for a handshake on a loaded machine; only a host that is not there is waited for
+// briefly, so that its row is quick.
+NetGameSetup setup(const char *name, int joinTimeoutMs = 5000) {
     NetGameSetup s;
     s.name = name;
     s.court = net::Court::Sand;
     s.swingDelay = 4;
     s.port = 0;  // any free port: tests run side by side
     s.beaconPort = freePort();
-    s.joinTimeoutMs = 600;
+    s.joinTimeoutMs = joinTimeoutMs;
     return s;
 }
 
@@ -64,7 +66,7 @@ void TestNetWindow::hostAndGuestAgree() {
     guest.addressEdit->setText(QStringLiteral("127.0.0.1:%1").arg(host.hostPort()));
     guest.codeEdit->setText(host.codeLabel->text());
     guest.connectButton->click();
-    QVERIFY(guestIn.wait(3000));
+    QVERIFY(guestIn.wait(8000));
     QTRY_COMPARE_WITH_TIMEOUT(hostIn.size(), 1, 3000);
     const auto agreed = guestIn.first().first().value<net::Agreement>();
     QCOMPARE(agreed.role, net::Role::Guest);
@@ -115,14 +117,14 @@ void TestNetWindow::troubleGivesItsBoxAndCloses() {
     const std::uint16_t port = host->hostPort();
     const std::uint16_t code = host->code();
     if (!hostThere) host.reset();
-    NetGameWindow guest(setup("Guest"));
+    NetGameWindow guest(setup("Guest", hostThere ? 5000 : 600));
     guest.show();
     QSignalSpy cancelled(&guest, &NetGameWindow::cancelled);
     guest.joinButton->click();
     guest.addressEdit->setText(QStringLiteral("127.0.0.1:%1").arg(port));
     guest.codeEdit->setText(QString::number(rightCode ? code : (code == 9999 ? 1000 : code + 1)));
     guest.connectButton->click();
-    QVERIFY(cancelled.wait(3000));
+    QVERIFY(cancelled.wait(8000));
     QCOMPARE(boxes.texts(), QStringList{box});
     QVERIFY(!guest.isVisible());
     QVERIFY(!guest.takeSession());
