@@ -1,61 +1,96 @@
-// Twenty strokes through the game's own wave players and sound output, heard back from the sound server:
-// the output of a null sink is recorded through SDL's capture of its monitor while the strokes play, then
-// every stroke is looked for in the recording, whole, and timed from its play() to its first sample there.
-// Run by bench/sound_servers.sh, with the sound server and its null sink set up; from the build directory.
-//   sound_strokes MONITOR_SOURCE|default [STROKES] [RECORDING.raw]
+// Twenty strokes through the game's own wave players and sound output, heard back from the sound server.
+// Run by bench/sound_servers.sh, with the server and its null sink set up; from the build directory.
+//   sound_strokes STROKES RECORDING.raw -- RECORDER [ARGUMENTS...]
+// RECORDER (parec or pw-record) writes the null sink's monitor to its standard output as raw 44.1 kHz
+// 16-bit stereo; it is started here and read here, by a thread that notes on CLOCK_MONOTONIC when every
+// piece of it came.
+//
+// The time of a frame on the server. The null sink takes its frames at 44100 a second of CLOCK_MONOTONIC
+// (its timer runs on that clock on both servers), so frame f was mixed at m0 + f / 44100 for one unknown
+// m0. A piece of the recording that ends at frame E and is read at time T cannot have come before its last
+// frame was mixed: T - E / 44100 >= m0, and the least of these over the whole recording, `origin`, is the
+// piece that came the soonest after its mixing. Frame f is then taken as mixed at origin + f / 44100; the
+// error is how late even that soonest piece came, no more than one of the recorder's pieces (their size,
+// the spread of the delays and the drift between the first and the last third of the recording are
+// printed, so that a wrong mapping shows). The least is taken over the pieces within 1.5 s of the frame,
+// so that a slow drift between the sink's timer and the clock read here does not add to it. Each stroke is
+// also given a bound that needs no mapping at all: the time the piece holding its first frame was read, which
+// no sound can beat.
+//
+// A stroke is the key's time on the same clock (the game loads the sound at the key, then plays it, and so
+// does this), its sound found in the recording by its samples: the first place after the key where every
+// frame of the file is there, on both sides, each sample equal to the file's or within 1 of it. That is
+// the whole sound, found; its key to first sample is from the key to the first frame's time above.
 
 #include "platform/core/messages.h"
+#include "platform/sdl/sdl.h"
 #include "platform/sound/waveplayer.h"
 #include "tests/wavdata.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 
-#include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kGapMs = 600;  // between strokes: longer than the longest sound
+constexpr int kGapMs = 600;        // between strokes, at the least: longer than the longest sound
+constexpr int kGapSpreadMs = 47;   // and up to this much more, so the keys fall on every phase of a buffer
+constexpr int kLeadInMs = 700;     // of recording before the first stroke, while the streams settle
+constexpr int kSearchMs = 250;     // how long after its key a stroke's sound is looked for
+constexpr int kEarlyFrames = 441;  // and how early (10 ms): the mapping's own error, were it to be early
 
-struct Capture {
+qint64 nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Recording {
     std::mutex lock;
-    std::vector<std::int16_t> left;  // the monitor's left channel
-    // For every buffer recorded: the frames recorded up to its end, and when it came, on the clock below.
-    std::vector<std::pair<qint64, qint64>> buffers;
-    QElapsedTimer clock;
-
-    // The recording's frame at `ns`: the buffer that came next, less the frames it holds after that time.
-    qint64 frameAt(qint64 ns) const {
-        for (const auto &[end, came] : buffers)
-            if (came >= ns) return std::max<qint64>(0, end - (came - ns) * kRate / 1'000'000'000);
-        return qint64(left.size());
-    }
-    // When the frame `at` came (the recording's own latency counted in).
-    qint64 cameAt(qint64 at) const {
-        for (const auto &[end, came] : buffers)
-            if (end > at) return came - (end - at) * 1'000'000'000 / kRate;
-        return clock.nsecsElapsed();
-    }
+    std::vector<std::int16_t> samples;              // left and right in turn
+    std::vector<std::pair<qint64, qint64>> pieces;  // for every read: frames up to its end, and when
+    std::size_t frames() const { return samples.size() / 2; }
 };
-Capture capture;
+Recording recording;
 
-void SDLCALL captured(void *, Uint8 *stream, int length) {
-    const auto *s = reinterpret_cast<const std::int16_t *>(stream);
-    const int frames = length / 4;
-    std::lock_guard held(capture.lock);
-    for (int i = 0; i < frames; ++i) capture.left.push_back(s[2 * i]);
-    capture.buffers.emplace_back(qint64(capture.left.size()), capture.clock.nsecsElapsed());
+void readFrom(int fd) {
+    std::vector<char> buffer(1 << 16);
+    std::vector<char> pending;  // bytes of a sample not whole yet
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const qint64 came = nowNs();
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            return;
+        }
+        pending.insert(pending.end(), buffer.begin(), buffer.begin() + got);
+        const std::size_t whole = pending.size() / 4 * 4;
+        std::lock_guard held(recording.lock);
+        const std::size_t at = recording.samples.size();
+        recording.samples.resize(at + whole / 2);
+        std::memcpy(recording.samples.data() + at, pending.data(), whole);
+        pending.erase(pending.begin(), pending.begin() + qsizetype(whole));
+        recording.pieces.emplace_back(qint64(recording.frames()), came);
+    }
 }
 
 double median(std::vector<double> v) {
@@ -64,101 +99,189 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+double maxOf(const std::vector<double> &v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+// The least of read time less the frames' own time, over the pieces from `from` to `to`.
+qint64 originOver(const std::vector<std::pair<qint64, qint64>> &pieces, std::size_t from, std::size_t to) {
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (std::size_t i = from; i < to; ++i)
+        least = std::min(least, pieces[i].second - pieces[i].first * 1'000'000'000 / kRate);
+    return least;
+}
+
+// Whether the whole of `source` is at frame `at` of the stereo recording, on both sides, within 1.
+bool wholeAt(const std::vector<std::int16_t> &rec, qint64 at, const std::vector<std::int16_t> &source,
+             int *off) {
+    if (at < 0 || std::size_t(at) + source.size() > rec.size() / 2) return false;
+    int ones = 0;
+    for (std::size_t j = 0; j < source.size(); ++j) {
+        for (int side = 0; side < 2; ++side) {
+            const int d = std::abs(int(rec[2 * (std::size_t(at) + j) + std::size_t(side)]) - int(source[j]));
+            if (d > 1) return false;
+            ones += d;
+        }
+    }
+    *off = ones;
+    return true;
+}
+
+struct Stroke {
+    qint64 keyNs = 0;
+    double loadMs = 0;
+    int which = 0;
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sound_strokes MONITOR_SOURCE [STROKES] [RECORDING.raw]\n");
+    int dashes = 1;
+    while (dashes < argc && std::strcmp(argv[dashes], "--") != 0) ++dashes;
+    if (dashes != 3 || dashes + 1 >= argc) {
+        std::fprintf(stderr, "usage: sound_strokes STROKES RECORDING.raw -- RECORDER [ARGUMENTS...]\n");
         return 2;
     }
-    const int strokes = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int strokes = std::atoi(argv[1]);
     platform::setBoxHook([](const platform::Box &b) {
         std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
         return true;
     });
+    // The game's two players: the misses on one, the hits on the other, each loaded at its stroke.
     const QStringList names{"pl2.wav",   "beat3.wav", "pl3.wav",   "beat5.wav", "pl4.wav",
                             "beat2.wav", "pl5.wav",   "beat4.wav", "beat6.wav"};
-    std::vector<std::unique_ptr<platform::WavPlayer>> players;
     std::vector<std::vector<std::int16_t>> sources;
-    capture.clock.start();
+    for (const QString &name : names)
+        sources.push_back(readMono16(QDir::current().filePath(u"sound/" + name)));
+    platform::WavPlayer misses, hits;
     platform::openSoundOutput();  // as «Играть» does: SDL loaded, its device open
     if (!platform::soundOutputIsOpen()) return 1;
-    for (const QString &name : names) {
-        const QString path = QDir::current().filePath(QStringLiteral("sound/") + name);
-        players.push_back(std::make_unique<platform::WavPlayer>());
-        players.back()->loadFromFile(path);
-        sources.push_back(readMono16(path));
-    }
+    const char *driver = platform::sdl().loaded()->GetCurrentAudioDriver();
+    std::printf("sdl_audio_driver %s\n", driver ? driver : "?");
 
-    // The monitor, recorded in the game's format; the game's SDL is the same library, already started.
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 256;
-    want.callback = captured;
-    const char *source = std::strcmp(argv[1], "default") == 0 ? nullptr : argv[1];
-    const SDL_AudioDeviceID recorder = SDL_OpenAudioDevice(source, 1, &want, nullptr, 0);
-    if (!recorder) {
-        std::fprintf(stderr, "cannot record %s: %s\n", argv[1], SDL_GetError());
+    int out[2];
+    if (::pipe(out) != 0) return 1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t recorder = 0;
+    if (posix_spawnp(&recorder, argv[dashes + 1], &actions, nullptr, argv + dashes + 1, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[dashes + 1]);
         return 1;
     }
-    SDL_PauseAudioDevice(recorder, 0);
-    QThread::msleep(500);
-
-    std::vector<qint64> playedNs;
-    std::vector<int> which;
-    for (int i = 0; i < strokes; ++i) {
-        const int n = i % int(players.size());
-        playedNs.push_back(capture.clock.nsecsElapsed());
-        players[std::size_t(n)]->play();
-        which.push_back(n);
-        QThread::msleep(kGapMs);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::thread reader(readFrom, out[0]);
+    for (int waited = 0; waited < 5000; waited += 10) {
+        {
+            std::lock_guard held(recording.lock);
+            if (recording.frames() > 0) break;
+        }
+        QThread::msleep(10);
     }
-    QThread::msleep(300);
-    SDL_CloseAudioDevice(recorder);
+    QThread::msleep(kLeadInMs);
 
-    std::lock_guard held(capture.lock);
-    const std::vector<std::int16_t> &rec = capture.left;
-    if (argc > 3) {
-        QFile out(QString::fromLocal8Bit(argv[3]));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(reinterpret_cast<const char *>(rec.data()), qsizetype(rec.size() * 2));
-    }
-    int whole = 0;
-    qint64 previous = 0;
-    std::vector<double> latencies;
+    std::minstd_rand spread(20240613);
+    std::vector<Stroke> played;
     for (int i = 0; i < strokes; ++i) {
-        const std::vector<std::int16_t> &src = sources[std::size_t(which[std::size_t(i)])];
-        // Looked for after the stroke before, within two gaps: the recording's own clock may stray from ours
-        // (its buffers come in bursts), so it is not trusted to say where the stroke is.
-        const qint64 from = i == 0 ? 0 : previous;
-        const qint64 to = from + 2 * qint64(kGapMs) * kRate / 1000;
-        double best = -1;
+        Stroke s;
+        s.which = i % int(names.size());
+        platform::WavPlayer &player = names[s.which].startsWith(u"beat") ? misses : hits;
+        s.keyNs = nowNs();
+        player.loadFromFile(QDir::current().filePath(u"sound/" + names[s.which]));
+        s.loadMs = double(nowNs() - s.keyNs) / 1e6;
+        player.play();
+        played.push_back(s);
+        QThread::msleep(kGapMs + int(spread() % (kGapSpreadMs + 1)));
+    }
+    QThread::msleep(400);
+    ::kill(recorder, SIGINT);
+    ::waitpid(recorder, nullptr, 0);
+    reader.join();
+    ::close(out[0]);
+
+    std::lock_guard held(recording.lock);
+    const std::vector<std::int16_t> &rec = recording.samples;
+    const auto &pieces = recording.pieces;
+    if (FILE *f = std::fopen(argv[2], "wb")) {
+        std::fwrite(rec.data(), 2, rec.size(), f);
+        std::fclose(f);
+    }
+    if (pieces.size() < 30) {
+        std::fprintf(stderr, "the recorder gave %zu pieces\n", pieces.size());
+        return 1;
+    }
+    // The pieces of the first few hundred milliseconds are left out: a recorder may hand over its start late.
+    std::size_t first = 0;
+    while (first < pieces.size() && pieces[first].first < kRate / 5) ++first;
+    const qint64 origin = originOver(pieces, first, pieces.size());
+    const std::size_t third = (pieces.size() - first) / 3;
+    const double driftMs = double(originOver(pieces, pieces.size() - third, pieces.size()) -
+                                  originOver(pieces, first, first + third)) /
+                           1e6;
+    std::vector<double> delays, sizes;
+    for (std::size_t i = first; i < pieces.size(); ++i) {
+        delays.push_back(double(pieces[i].second - pieces[i].first * 1'000'000'000 / kRate - origin) / 1e6);
+        sizes.push_back(double(pieces[i].first - pieces[i - 1].first) * 1000.0 / kRate);
+    }
+    // Where the two clocks stray apart a little over the recording (the servers' null sinks keep their pace
+    // by their own timers), each frame is placed by the pieces within a second and a half of it.
+    const auto frameTime = [&](qint64 f) {
+        const qint64 window = qint64(kRate) * 3 / 2;
+        const auto from = std::lower_bound(pieces.begin() + qsizetype(first), pieces.end(), f - window,
+                                           [](const auto &piece, qint64 v) { return piece.first < v; });
+        const auto to = std::lower_bound(from, pieces.end(), f + window,
+                                         [](const auto &piece, qint64 v) { return piece.first < v; });
+        return originOver(pieces, std::size_t(from - pieces.begin()), std::size_t(to - pieces.begin())) +
+               f * 1'000'000'000 / kRate;
+    };
+    const auto readTime = [&](qint64 f) {
+        const auto p = std::upper_bound(pieces.begin(), pieces.end(), f,
+                                        [](qint64 v, const auto &piece) { return v < piece.first; });
+        return p == pieces.end() ? pieces.back().second : p->second;
+    };
+
+    int whole = 0, exact = 0;
+    std::vector<double> latencies, bounds, loads;
+    for (int i = 0; i < strokes; ++i) {
+        const Stroke &s = played[std::size_t(i)];
+        const std::vector<std::int16_t> &src = sources[std::size_t(s.which)];
+        const qint64 keyFrame = (s.keyNs - origin) * kRate / 1'000'000'000;
         qint64 at = -1;
-        const std::size_t probe = std::min<std::size_t>(src.size(), 2048);
-        for (qint64 lag = from; lag < to && std::size_t(lag) + src.size() <= rec.size(); ++lag) {
-            const double c = correlation(rec.data() + lag, src.data(), probe);
-            if (c > best) {
-                best = c;
+        int ones = 0;
+        for (qint64 lag = std::max<qint64>(0, keyFrame - kEarlyFrames);
+             lag < keyFrame + qint64(kSearchMs) * kRate / 1000; ++lag) {
+            if (wholeAt(rec, lag, src, &ones)) {
                 at = lag;
+                break;
             }
         }
-        const double full = at >= 0 ? correlation(rec.data() + at, src.data(), src.size()) : 0;
-        const bool ok = full > 0.99;
-        whole += ok;
-        if (ok) previous = at + qint64(src.size());
-        // From play() to the sound's first sample on the server's output (the recording's own latency
-        // counted in, so this is at most what a player hears).
-        const double latencyMs = at >= 0 ? double(capture.cameAt(at) - playedNs[std::size_t(i)]) / 1e6 : -1;
-        if (ok) latencies.push_back(latencyMs);
-        std::printf("stroke %2d %-9s %s correlation %.5f key_to_first_sample_ms %.1f\n", i + 1,
-                    qPrintable(names[which[std::size_t(i)]]), ok ? "whole " : "BROKEN", full, latencyMs);
+        loads.push_back(s.loadMs);
+        if (at < 0) {
+            std::printf("stroke %2d %-9s BROKEN: not whole within %d ms of its key\n", i + 1,
+                        qPrintable(names[s.which]), kSearchMs);
+            continue;
+        }
+        ++whole;
+        exact += ones == 0;
+        const double latency = double(frameTime(at) - s.keyNs) / 1e6;
+        const double bound = double(readTime(at) - s.keyNs) / 1e6;
+        latencies.push_back(latency);
+        bounds.push_back(bound);
+        std::printf("stroke %2d %-9s whole, %s key_to_first_sample_ms %.1f (read by %.1f; load %.2f)\n",
+                    i + 1, qPrintable(names[s.which]), ones ? "samples within 1," : "bit for bit,", latency,
+                    bound, s.loadMs);
     }
-    std::printf("whole_sounds %d of %d\n", whole, strokes);
+    std::printf("recorder_piece_ms_median %.1f\n", median(sizes));
+    std::printf("recorder_delay_ms_median %.1f max %.1f\n", median(delays), maxOf(delays));
+    std::printf("mapping_drift_ms %.2f\n", driftMs);
+    std::printf("whole_sounds %d of %d (%d bit for bit)\n", whole, strokes, exact);
     std::printf("key_to_first_sample_ms_median %.1f\n", median(latencies));
-    std::printf("key_to_first_sample_ms_max %.1f\n",
-                latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()));
+    std::printf("key_to_first_sample_ms_max %.1f\n", maxOf(latencies));
+    std::printf("key_to_read_ms_median %.1f\n", median(bounds));
+    std::printf("load_ms_median %.2f\n", median(loads));
     return whole == strokes ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 // The sound output's one channel, as the wave players use it. What callers outside the players see of the
 // output is declared in soundoutput.h.
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -16,5 +18,10 @@ void start(const std::int16_t *samples, std::size_t frames);
 // The samples are about to be freed: off the channel with them, if they are on it. Once this returns the
 // audio thread no longer reads them.
 void forget(const std::int16_t *samples);
+
+// Whether PipeWire is the desktop's sound server: among the processes under `proc` (the system's /proc) is
+// pipewire-pulse, and no PulseAudio server of its own. Then SDL's PipeWire driver is opened first: SDL 2.26
+// goes through pipewire-pulse by itself, and its PulseAudio driver's stream breaks up there.
+bool pipeWireServesSound(const QString &proc);
 
 }  // namespace platform::output

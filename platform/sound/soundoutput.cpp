@@ -6,6 +6,7 @@
 #include "platform/sound/outputformat.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -23,6 +24,10 @@ constexpr Uint16 kBufferFrames = 512;
 // The device's buffers after the one that took a sound's last frames, until those have sounded.
 constexpr int kDrainBuffers = 2;
 constexpr int kQuietCheckMs = 100;  // how often a closing output looks whether the last sound has ended
+// SDL's PulseAudio driver asks the server to hold no more than one buffer (11.6 ms), which PulseAudio
+// splits into 2.9 ms requests; SDL 2.26 misses enough of them that a stroke's sound breaks up. libpulse's
+// own setting gives the stream 20 ms, where the player has not set it: a sound still starts within 20 ms.
+constexpr const char *kPulseLatencyMs = "20";
 
 // The one channel, shared by the UI thread and SDL's audio thread. The audio thread reads only this, never a
 // Qt object; the lock is held while it copies one buffer, so a player that has forgotten its samples knows
@@ -86,6 +91,7 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
     else
         api.SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.constData(), SDL_HINT_OVERRIDE);
     if (!recordPath.isEmpty()) qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
+    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) qputenv("PULSE_LATENCY_MSEC", kPulseLatencyMs);
     if (!s.start(Sdl::Part::Audio)) return 0;
     SDL_AudioSpec wantedSpec{};
     wantedSpec.freq = int(kOutputRate);
@@ -128,6 +134,20 @@ void closeWhenQuiet() {
 
 namespace output {
 
+bool pipeWireServesSound(const QString &proc) {
+    bool pipeWire = false;
+    const QStringList pids = QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        if (pid.isEmpty() || !pid.front().isDigit()) continue;
+        QFile comm(proc + u'/' + pid + u"/comm");
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name == "pulseaudio") return false;
+        pipeWire = pipeWire || name == "pipewire-pulse";
+    }
+    return pipeWire;
+}
+
 void open() {
     if (device != 0) return;
     Sdl &s = sdl();
@@ -135,7 +155,10 @@ void open() {
     if (!api) return;  // said once: the game is silent
     s.setCloser(Sdl::Part::Audio, closeDevice);
     const QByteArray driver = chosenDriver();
-    device = openOn(*api, driver);
+    if (driver.isEmpty() && qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER") &&
+        pipeWireServesSound(QStringLiteral("/proc")))
+        device = openOn(*api, QByteArrayLiteral("pipewire"));
+    if (device == 0) device = openOn(*api, driver);
     if (device != 0) {
         api->PauseAudioDevice(device, 0);
         return;
