@@ -58,7 +58,7 @@ BENCHMARK(BM_Rollback8Ticks)->Unit(benchmark::kMicrosecond);
 void BM_RallyOverLink(benchmark::State &state) {
     const int oneWay = int(state.range(0));
     const netsim::Conditions c{oneWay, oneWay / 5, 0.10, 0.05, 0.05, 0};
-    netsim::Result r;
+    netsim::Result<> r;
     for (auto _ : state) r = netsim::playOverLink(c, 11, 4000);  // a minute of play
     const double seconds = double(r.elapsedMs) / 1000.0;
     for (int i = 0; i < 2; ++i) {

@@ -42,14 +42,19 @@ inline net::PlayerKeys scriptedKeys(std::uint32_t seed, int player, std::uint32_
     return k;
 }
 
+// Who presses what in a scripted match: the keys of a player for a tick.
+using KeyScript = std::function<net::PlayerKeys(std::uint32_t seed, int player, std::uint32_t tick)>;
+
 // The same match run without a network: the confirmed state after each tick, by its checksum.
-inline std::vector<std::uint64_t> playLocally(std::uint32_t seed, std::uint32_t ticks) {
-    FixtureMatch m;
+template <net::MatchState State = FixtureMatch>
+std::vector<std::uint64_t> playLocally(std::uint32_t seed, std::uint32_t ticks, const State &start = {},
+                                       const KeyScript &script = scriptedKeys) {
+    State m = start;
     std::vector<std::uint64_t> sums;
     for (std::uint32_t t = 0; t < ticks; ++t) {
         net::TickInput in;
-        in.players[0] = scriptedKeys(seed, 0, t);
-        in.players[1] = scriptedKeys(seed, 1, t);
+        in.players[0] = script(seed, 0, t);
+        in.players[1] = script(seed, 1, t);
         stepMatch(m, in);
         sums.push_back(matchChecksum(m));
     }
@@ -111,28 +116,33 @@ class Link {
     std::uint64_t sentPackets_ = 0;
 };
 
+template <net::MatchState State = FixtureMatch>
 struct SideResult {
     std::vector<std::uint64_t> confirmed;  // the checksum after each tick, when it was confirmed
     std::vector<int> timesConfirmed;       // how often each tick was reported confirmed
     std::vector<int> predictedRuns;        // how often each tick ran on a guess
-    net::Rollback<FixtureMatch>::Stats stats;
+    typename net::Rollback<State>::Stats stats;
     std::optional<std::uint32_t> mismatch;
     int inputDelay = 0;
     std::uint64_t bytesSent = 0;
 };
 
+template <net::MatchState State = FixtureMatch>
 struct Result {
     bool finished = false;
     std::int64_t elapsedMs = 0;
-    SideResult side[2];
+    SideResult<State> side[2];
+    State last[2];  // each side's match when it had confirmed every tick
 };
 
 // Plays `ticks` scripted ticks over the link until both sides have confirmed them all, or gives up after a
 // simulated minute beyond what the match needs.
-inline Result playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_t ticks) {
-    using Engine = net::Rollback<FixtureMatch>;
+template <net::MatchState State = FixtureMatch>
+Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_t ticks,
+                           const State &start = {}, const KeyScript &script = scriptedKeys) {
+    using Engine = net::Rollback<State>;
     const int rtt = 2 * c.oneWayMs;
-    Result result;
+    Result<State> result;
     struct Side {
         std::unique_ptr<Engine> engine;
         double nextTickAt = 0;
@@ -142,7 +152,7 @@ inline Result playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
     Link links[2] = {Link(c, seed * 3 + 1), Link(c, seed * 3 + 2)};  // links[i] carries side i's packets
     for (int i = 0; i < 2; ++i) {
         sides[i].engine = std::make_unique<Engine>(
-            FixtureMatch{}, net::RollbackOptions{i, net::inputDelayFor(rtt), rtt, platform::kTickPeriodMs});
+            start, net::RollbackOptions{i, net::inputDelayFor(rtt), rtt, platform::kTickPeriodMs});
         result.side[i].confirmed.assign(ticks, 0);
         result.side[i].timesConfirmed.assign(ticks, 0);
         result.side[i].predictedRuns.assign(ticks, 0);
@@ -169,22 +179,25 @@ inline Result playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
             if (now < s.nextTickAt) continue;
             s.nextTickAt += s.period;
             Engine &e = *s.engine;
-            SideResult &r = result.side[i];
+            SideResult<State> &r = result.side[i];
             if (!s.keysGiven) {
                 const std::uint32_t t = e.tick() + std::uint32_t(e.inputDelay());
                 if (t < ticks)
-                    for (const platform::AnsiChar k : scriptedKeys(seed, i, t)) e.addLocalKey(k);
+                    for (const platform::AnsiChar k : script(seed, i, t)) e.addLocalKey(k);
                 s.keysGiven = true;
             }
-            const auto ran = e.advance([&r, ticks](std::uint32_t t, net::TickRun run, const FixtureMatch &m) {
-                if (t >= ticks) return;
-                if (run == net::TickRun::Predicted || run == net::TickRun::Repredicted) ++r.predictedRuns[t];
-                if (run == net::TickRun::Confirmed || run == net::TickRun::Corrected ||
-                    run == net::TickRun::Kept) {
-                    ++r.timesConfirmed[t];
-                    r.confirmed[t] = matchChecksum(m);
-                }
-            });
+            const auto ran =
+                e.advance([&r, &result, i, ticks](std::uint32_t t, net::TickRun run, const State &m) {
+                    if (t >= ticks) return;
+                    if (run == net::TickRun::Predicted || run == net::TickRun::Repredicted)
+                        ++r.predictedRuns[t];
+                    if (run == net::TickRun::Confirmed || run == net::TickRun::Corrected ||
+                        run == net::TickRun::Kept) {
+                        ++r.timesConfirmed[t];
+                        r.confirmed[t] = matchChecksum(m);
+                        if (t + 1 == ticks) result.last[i] = m;
+                    }
+                });
             if (ran == net::Advance::Ran) s.keysGiven = false;
             links[i].sendUnreliable(net::encode(e.outgoing(std::uint32_t(now + 1))), now);
             for (const net::Checksum &sum : e.takeChecksums()) links[i].sendReliable(net::encode(sum), now);

@@ -60,11 +60,11 @@ void TestNetRollback::overALink() {
     QFETCH(netsim::Conditions, conditions);
     QFETCH(uint, seed);
     const std::uint32_t ticks = 1500;  // 22 s of play
-    const netsim::Result r = netsim::playOverLink(conditions, seed, ticks);
+    const netsim::Result<> r = netsim::playOverLink(conditions, seed, ticks);
     QVERIFY2(r.finished, "the match did not reach its end");
     const std::vector<std::uint64_t> local = netsim::playLocally(seed, ticks);
     for (int i = 0; i < 2; ++i) {
-        const netsim::SideResult &s = r.side[i];
+        const netsim::SideResult<> &s = r.side[i];
         QVERIFY2(!s.mismatch, "the checksums differed");
         QVERIFY(s.stats.checksumsCompared >= ticks / 30 - 2);
         for (std::uint32_t t = 0; t < ticks; ++t) {

@@ -12,5 +12,6 @@ Q_DECLARE_LOGGING_CATEGORY(logSound)    // zintra.sound: the sound output and th
 Q_DECLARE_LOGGING_CATEGORY(logInput)    // zintra.input: keyboard layouts and game controllers
 Q_DECLARE_LOGGING_CATEGORY(logFiles)    // zintra.files: the settings and the other files the game reads
 Q_DECLARE_LOGGING_CATEGORY(logDisplay)  // zintra.display: the windows' display
+Q_DECLARE_LOGGING_CATEGORY(logNet)      // zintra.net: network play
 
 }  // namespace platform
