@@ -217,6 +217,7 @@ class TstWavePlayer : public QObject {
     void soundFileSizeLimit();
     void processEndsOnSignal_data();
     void processEndsOnSignal();
+    void noSoundDeviceGoesOnSilently_data();
     void noSoundDeviceGoesOnSilently();
     void soundCardGetsTheSoundAsItIs();
 };
@@ -437,10 +438,28 @@ void TstWavePlayer::processEndsOnSignal() {
     QCOMPARE(child.exitCode(), signal);
 }
 
+void TstWavePlayer::noSoundDeviceGoesOnSilently_data() {
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QByteArray>("alsaConfig");
+    QTest::newRow("a driver SDL lacks") << QStringLiteral("no-such-device") << QByteArray();
+    // ALSA itself would tell of the card it cannot find, on lines of its own.
+    QTest::newRow("ALSA without its card")
+        << QStringLiteral("alsa") << QByteArray("pcm.!default { type hw card nosuchcard }\n");
+}
+
 void TstWavePlayer::noSoundDeviceGoesOnSilently() {
+    QFETCH(QString, driver);
+    QFETCH(QByteArray, alsaConfig);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZINTRA_SOUND_DEVICE", "no-such-device");
+    env.insert("ZINTRA_SOUND_DEVICE", driver);
+    if (!alsaConfig.isEmpty()) {
+        QFile config(dir.filePath("asound.conf"));
+        QVERIFY(config.open(QIODevice::WriteOnly) && config.write(alsaConfig) == alsaConfig.size());
+        env.insert("ALSA_CONFIG_PATH", config.fileName());
+    }
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {kReport});
     QVERIFY(child.waitForFinished(20000));
@@ -451,7 +470,7 @@ void TstWavePlayer::noSoundDeviceGoesOnSilently() {
     // One line at each opening that found no device.
     const QByteArray err = child.readAllStandardError();
     QCOMPARE(err.count('\n'), 2);
-    QCOMPARE(err.count("zintra.sound: no sound device could be opened"), 2);
+    QVERIFY2(err.count("zintra.sound: no sound device could be opened") == 2, err.constData());
     QVERIFY2(err.contains("without sound"), err.constData());
 }
 

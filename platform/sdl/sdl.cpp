@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -25,6 +26,22 @@ std::thread::id loadingThread;
 void SDLCALL sdlMessage(void *, int, SDL_LogPriority, const char *message) {
     if (std::this_thread::get_id() != loadingThread) return;
     qCInfo(logSound) << "SDL:" << message;
+}
+
+// Where SDL plays through ALSA and there is no card, ALSA itself writes a page of lines to standard error
+// ("cannot find card '0'", ...); the game says what it means in one line of its own instead. ALSA is SDL's
+// to load, so its handler is set only once SDL has taken ALSA, and nothing is loaded for it.
+void ignoreAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+void quietAlsaUnderSdl(const SdlApi &api) {
+    const char *driver = api.GetCurrentAudioDriver();
+    if (!driver || std::string_view(driver) != "alsa") return;
+    void *alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsa);
+    ::dlclose(alsa);  // only the count taken here: SDL keeps it loaded
 }
 
 constexpr int index(Sdl::Part part) {
@@ -101,6 +118,7 @@ bool Sdl::start(Part part) {
     if (unavailable(part) || !load()) return false;
     up_[index(part)] = api_.InitSubSystem(flags(part)) == 0;
     failed_[index(part)] = !up_[index(part)];
+    if (part == Part::Audio && up_[index(part)]) quietAlsaUnderSdl(api_);
     return up_[index(part)];
 }
 
