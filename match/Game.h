@@ -143,6 +143,7 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
     FigurePictures figures_;
     std::unique_ptr<MatchRecorder> recorder_;
     bool matchOver_ = false;
+    bool reseededOutside_ = false;
     std::unique_ptr<ReplayPlayer> player_;
     std::function<void()> replayEnd_;
 
