@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <array>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -123,15 +122,14 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
     // seed goes back after it (also when the step fails), and a recording hears of it.
     template <class Body>
     void runLocal(Body &&body, Step step = Step::None, AnsiChar key = 0) {
-        struct End {
-            TForm2 &court;
-            Step step;
-            int failures = std::uncaught_exceptions();
-            ~End() { court.endLocal(step, std::uncaught_exceptions() > failures); }
-        };
         beginLocal(step, key);
-        const End end{*this, step};
-        body();
+        try {
+            body();
+        } catch (...) {
+            endLocal(step, true);
+            throw;
+        }
+        endLocal(step, false);
     }
     void beginLocal(Step step, AnsiChar key);
     void endLocal(Step step, bool failed);
