@@ -5,10 +5,17 @@
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
 #include "platform/core/messages.h"
+#include "platform/core/quote.h"
+#include "platform/core/random.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/shapes.h"
 #include "settings/extras.h"
 #include "settings/keylines.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -31,15 +38,6 @@ void setUpPicture(CourtPicture &pic, const char *resource, bool visible) {
     pic.Height = 625;
     pic.Visible = visible;
     pic.resource = QString::fromLatin1(resource);
-}
-
-void setUpFigure(FigurePicture &fig, const char *resource, int left, int top, bool visible) {
-    fig.Left = left;
-    fig.Top = top;
-    fig.Width = 65;
-    fig.Height = 17;
-    fig.Visible = visible;
-    fig.Picture.LoadFromFile(QString::fromLatin1(resource));
 }
 
 void setUpLabel(TextLabel &label, int left, int top, const QString &caption, const QFont &font,
@@ -80,16 +78,18 @@ void paintLabel(QPainter &p, const QRegion &region, const court::View &view, con
     p.restore();
 }
 
-void paintFigure(QPainter &p, const QRegion &region, const court::View &view, const FigurePicture &fig) {
+void paintFigure(QPainter &p, const QRegion &region, const court::View &view, const FigurePicture &fig,
+                 const FigurePictures &pictures) {
     if (!fig.Visible || !meets(region, view, fig.rect())) return;
+    const FigureLook::Figure which = fig.Picture.figure();
     if (view.scale == 1) {
-        p.drawPixmap(fig.Left + view.origin.x(), fig.Top + view.origin.y(), fig.Picture.pixmap());
+        p.drawPixmap(fig.Left + view.origin.x(), fig.Top + view.origin.y(), pictures.picture(which).pixmap());
         return;
     }
     // Scaled beforehand, so a tick copies the figure as it does at 1x.
     const QRect to = pictureRect(view, fig);
     const qreal ratio = p.device()->devicePixelRatioF();
-    p.drawPixmap(to.topLeft(), fig.scaledPixmap((QSizeF(to.size()) * ratio).toSize(), ratio));
+    p.drawPixmap(to.topLeft(), pictures.scaledPixmap(which, (QSizeF(to.size()) * ratio).toSize(), ratio));
 }
 
 void paintBall(QPainter &p, const QRegion &region, const court::View &view, const Item &ball) {
@@ -155,21 +155,18 @@ TForm2::TForm2()
 
     setUpPicture(Image2, ":/court_sand.jpg", true);
     setUpPicture(Image1, ":/court_grass.jpg", false);
-    ball = Item{257, 568, 11, 11, true};
     const QFont nameFont = platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
     setUpLabel(ln2, 16, 16, QStringLiteral("Игрок 2"), nameFont, Qt::white);
     setUpLabel(ln1, 16, 592, QStringLiteral("Игрок 1"), nameFont, Qt::white);
     setUpLabel(Label1, 96, 256, QString(), platform::windowsFont(QStringLiteral("Times New Roman"), 48),
                palette().color(QPalette::WindowText));
     setUpLabel(Label2, 488, 600, QStringLiteral("1"), font(), Qt::black, false);
-    setUpFigure(p1, ":/figures/p1.bmp", 230, 584, true);
-    setUpFigure(pp1, ":/figures/pp1.bmp", 160, 584, false);
-    setUpFigure(pp2, ":/figures/pp2.bmp", 168, 24, true);
-    setUpFigure(p2, ":/figures/p2.bmp", 230, 24, false);
     setUpLabel(anm, 16, 0, QStringLiteral("0"), font(), Qt::black, false);
 }
 
 TForm2::~TForm2() {
+    // A match under way when the program closes is kept as it stands.
+    finishRecording();
     if (Form2 == this) Form2 = nullptr;
 }
 
@@ -249,10 +246,10 @@ void TForm2::paintEvent(QPaintEvent *event) {
     paintLabel(p, region, view_, ln2);
     paintLabel(p, region, view_, ln1);
     paintLabel(p, region, view_, Label1);
-    paintFigure(p, region, view_, p1);
-    paintFigure(p, region, view_, pp1);
-    paintFigure(p, region, view_, pp2);
-    paintFigure(p, region, view_, p2);
+    paintFigure(p, region, view_, p1, figures_);
+    paintFigure(p, region, view_, pp1, figures_);
+    paintFigure(p, region, view_, pp2, figures_);
+    paintFigure(p, region, view_, p2, figures_);
 }
 
 void TForm2::repaintWhole() {
@@ -332,6 +329,10 @@ void TForm2::closeEvent(QCloseEvent *event) {
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event) {
+    if (replaying()) {
+        if (event->key() == Qt::Key_Escape) endReplay();
+        return;
+    }
     if (!event->isAutoRepeat() && FunctionKeyPress(event->key())) return;
     keyInput.keyPress(*event);
     showCapsNote();
@@ -386,6 +387,8 @@ void TForm2::showCapsNote() {
 }
 
 void TForm2::FormShow() {
+    // A replay plays the bindings it was recorded with.
+    if (replaying()) return;
     platform::guarded(this, __func__, [this] {
         const settings::KeyBindings keys = settings::readKeyLines(settings::kFileName);
         keyUp1 = keys[0];
@@ -416,4 +419,218 @@ void TForm2::FormClose() {
         Form5->close();
         Form1->show();
     });
+}
+
+void TForm2::takeOutsideState() {
+    interval = Timer1.Interval();
+    bot = Form1->CheckBox1.Checked;
+    const std::optional<int> delay = platform::parseInt(anm.Caption);
+    animDelayValid = delay.has_value();
+    animDelay = delay.value_or(0);
+    serviceChange = !Label1.Caption.isEmpty();
+    randSeed = platform::RandSeed;
+}
+
+void TForm2::beginLocal(Step step, AnsiChar key) {
+    takeOutsideState();
+    if (!recorder_) return;
+    if (step == Step::Key) recorder_->beforeKey(*this, key);
+    if (step == Step::Tick) recorder_->beforeTick(*this);
+}
+
+void TForm2::endLocal(Step step, bool failed) {
+    platform::RandSeed = randSeed;
+    if (!recorder_) return;
+    if (step != Step::None) recorder_->after(*this, step == Step::Tick, failed);
+    if (matchOver_ || recorder_->full()) finishRecording();
+}
+
+void TForm2::happen(Match &, const MatchEvent &e) {
+    // Whatever the windows do meanwhile draws on the game's generator where the match left it.
+    platform::RandSeed = randSeed;
+    carryOut(e);
+    randSeed = platform::RandSeed;
+}
+
+namespace {
+
+// The score panel's cell of a player in a game; none outside games 1 to 3.
+QLabel *scoreCell(int player, int game) {
+    switch (game) {
+        case 1:
+            return player == 1 ? Form5->Label3 : Form5->Label4;
+        case 2:
+            return player == 1 ? Form5->Label5 : Form5->Label6;
+        case 3:
+            return player == 1 ? Form5->Label8 : Form5->Label7;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void TForm2::carryOut(const MatchEvent &e) {
+    switch (e.kind) {
+        case MatchEventKind::FollowCourt:
+            Form5->setVisible(isVisible());
+            break;
+        case MatchEventKind::Interval:
+            Timer1.setInterval(e.value);
+            break;
+        case MatchEventKind::Picture:
+            figures_.load(FigureLook::Figure(e.a), FigureLook::Shown(e.b), e.value);
+            break;
+        case MatchEventKind::ServiceChange:
+            Label1.Caption = e.a ? QStringLiteral("Переход подачи") : QString();
+            break;
+        case MatchEventKind::GameShown:
+            Label2.Caption = QString::number(e.value);
+            break;
+        case MatchEventKind::Sound:
+            if (e.b == 0) {
+                wp1.loadFromFile(QStringLiteral("sound/beat%1.wav").arg(e.value));
+                wp1.play();
+            } else {
+                wp2.loadFromFile(QStringLiteral("sound/pl%1.wav").arg(e.value));
+                wp2.play();
+            }
+            break;
+        case MatchEventKind::ScoreCell:
+            if (QLabel *cell = scoreCell(e.a, e.b)) cell->setText(QString::number(e.value));
+            break;
+        case MatchEventKind::ServerMark:
+            (e.a == 1 ? Form5->RadioButton1 : Form5->RadioButton2)->setChecked(true);
+            break;
+        case MatchEventKind::MatchOver:
+            if (e.a == 1)
+                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
+                                      platform::quoted(Form5->Label1->text()));
+            else if (e.a == 2)
+                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
+                                      platform::quoted(Form5->Label2->text()));
+            else
+                platform::ShowMessage(QStringLiteral("Игра окончена. Победила дружба"));
+            break;
+        case MatchEventKind::ResumeOff:
+            Form1->BitBtn1->setEnabled(false);
+            break;
+        case MatchEventKind::CourtHidden:
+            hide();
+            break;
+        case MatchEventKind::PanelHidden:
+            Form5->hide();
+            break;
+        case MatchEventKind::CourtClosed:
+            matchOver_ = true;
+            close();
+            break;
+        case MatchEventKind::TitleShown:
+            Form1->show();
+            break;
+        case MatchEventKind::Failed:
+            // The only failure of the rules: a delay that is no integer, told as reading it tells.
+            platform::StrToInt(anm.Caption);
+            platform::fail(QStringLiteral("'%1' is not a valid integer value").arg(animDelay));
+    }
+}
+
+void TForm2::startRecording() {
+    finishRecording();
+    takeOutsideState();
+    // The hidden game number is the match's only to show; a new match sets it afresh.
+    gameShown = platform::parseInt(Label2.Caption).value_or(gameShown);
+    matchOver_ = false;
+    ReplaySetup setup;
+    setup.kind = ReplayKind::Local;
+    setup.version = replayProgramVersion();
+    setup.name1 = ln1.Caption;
+    setup.name2 = ln2.Caption;
+    setup.grass = Image1.Visible;
+    recorder_ = std::make_unique<MatchRecorder>(*this, setup);
+}
+
+void TForm2::finishRecording() {
+    if (!recorder_) return;
+    const std::unique_ptr<MatchRecorder> recorder = std::move(recorder_);
+    matchOver_ = false;
+    saveReplay(recorder->finish());
+}
+
+void TForm2::playReplay(const Replay &replay, std::function<void()> onEnd) {
+    finishRecording();
+    player_ = std::make_unique<ReplayPlayer>(replay);
+    replayEnd_ = std::move(onEnd);
+    static_cast<Match &>(*this) = player_->value();
+    for (FigurePicture *fig : {&p1, &pp1, &pp2, &p2}) figures_.follow(fig->Picture);
+    const QString name1 = replay.setup.name1, name2 = replay.setup.name2;
+    Form5->Label1->setText(name1);
+    ln1.Caption = name1;
+    Form5->Label2->setText(name2);
+    ln2.Caption = name2;
+    Image1.Visible = replay.setup.grass;
+    Image2.Visible = !replay.setup.grass;
+    anm.Caption = QString::number(animDelay);
+    Label2.Caption = QString::number(gameShown);
+    Label1.Caption = serviceChange ? QStringLiteral("Переход подачи") : QString();
+    for (QLabel *cell :
+         {Form5->Label3, Form5->Label4, Form5->Label5, Form5->Label6, Form5->Label7, Form5->Label8})
+        cell->setText(QStringLiteral("0"));
+    (server == 0 ? Form5->RadioButton1 : Form5->RadioButton2)->setChecked(true);
+    platform::openSoundOutput();
+    Form5->show();
+    show();
+    // The first tick comes when the recorded one came: after the wait the match started with.
+    Timer1.setInterval(replay.setup.kind == ReplayKind::Network || interval <= 0 ? 1 : interval);
+    syncView();
+}
+
+void TForm2::replayTick() {
+    platform::guarded(this, __func__, [this] {
+        const ReplayPlayer::Result result = player_->next();
+        static_cast<Match &>(*this) = player_->value();
+        bool closes = false;
+        for (const MatchEvent &e : events) closes = closes || e.kind == MatchEventKind::CourtClosed;
+        // Nothing ticks behind the end message.
+        if (closes || result != ReplayPlayer::Result::Ticked) Timer1.setInterval(0);
+        for (const MatchEvent &e : events) {
+            switch (e.kind) {
+                case MatchEventKind::Sound:
+                case MatchEventKind::ScoreCell:
+                case MatchEventKind::ServerMark:
+                case MatchEventKind::MatchOver:
+                    carryOut(e);
+                    break;
+                default:
+                    // The pause, the title and the court's closing are the recorded program's: the
+                    // replay goes on, or ends below.
+                    break;
+            }
+        }
+        for (FigurePicture *fig : {&p1, &pp1, &pp2, &p2}) figures_.follow(fig->Picture);
+        Label1.Caption = serviceChange ? QStringLiteral("Переход подачи") : QString();
+        Label2.Caption = QString::number(gameShown);
+        if (result == ReplayPlayer::Result::Mismatch)
+            platform::showErrorBox(platform::kAppTitle,
+                                   QStringLiteral("Игра по записи разошлась с записанной на такте %1.")
+                                       .arg(player_->ticksRun()));
+        if (closes || result != ReplayPlayer::Result::Ticked) {
+            endReplay();
+            return;
+        }
+        // A local match's waits are its timer's, and so are the replay's; a pause is not replayed.
+        const bool counted = player_->replay().setup.kind == ReplayKind::Network;
+        Timer1.setInterval(counted || interval <= 0 ? 1 : interval);
+    });
+    if (replaying()) syncView(Paint::Now);
+}
+
+void TForm2::endReplay() {
+    if (!player_) return;
+    Timer1.setInterval(0);
+    player_.reset();
+    if (replayEnd_) {
+        const std::function<void()> onEnd = std::move(replayEnd_);
+        onEnd();
+    }
 }

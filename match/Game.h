@@ -1,10 +1,12 @@
 #pragma once
 
-// The court window: the match's surface and all of its state.
+// The court window: the match's surface. The match itself is the value it holds (match/match.h), which it
+// paints from and whose events it carries out.
 
-#include "match/botlevels.h"
 #include "match/courtview.h"
 #include "match/items.h"
+#include "match/match.h"
+#include "match/replay.h"
 #include "platform/core/timer.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/keyinput.h"
@@ -15,28 +17,26 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
+#include <functional>
+#include <memory>
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public Match, private MatchOutside {
     Q_OBJECT
   public:
     TForm2();
     ~TForm2() override;
 
-    // Components, in stacking order: a later one is drawn over an earlier one.
+    // Components, in stacking order: a later one is drawn over an earlier one. The ball and the figures
+    // (ball, p1, pp1, pp2, p2) are the match's; their pictures are held here.
     CourtPicture Image2;  // sand court
     CourtPicture Image1;  // grass court
-    Item ball;
     TextLabel ln2;
     TextLabel ln1;
-    TextLabel Label1;                // the change-of-service message
-    TextLabel Label2;                // the game number, hidden
-    FigurePicture p1;                // player 1, racket to the right
-    FigurePicture pp1;               // player 1, racket to the left
-    FigurePicture pp2;               // player 2, racket to the left
-    FigurePicture p2;                // player 2, racket to the right
-    TextLabel anm;                   // the animation delay in ticks, hidden
-    TextLabel capsNote;              // «Caps Lock», while it keeps a letter binding from answering
-    platform::HiddenCheckBox sound;  // sound effects on, hidden
+    TextLabel Label1;    // the change-of-service message
+    TextLabel Label2;    // the game number, hidden
+    TextLabel anm;       // the animation delay in ticks, hidden
+    TextLabel capsNote;  // «Caps Lock», while it keeps a letter binding from answering
     platform::Timer Timer1;
     platform::WavPlayer wp1;  // miss sounds
     platform::WavPlayer wp2;  // hit sounds
@@ -45,36 +45,6 @@ class TForm2 : public QWidget {
     // its own, and game controllers typing their player's bindings.
     platform::KeyInput keyInput;
     platform::Gamepads gamepads;
-
-    // Match state.
-    int games1 = 0;
-    int games2 = 0;
-    int points1 = 0;
-    int points2 = 0;
-    int pointsPlayed = 0;
-    int server = 0;  // 0: player 1 serves, 1: player 2
-    int gameNo = 0;
-
-    // Movement and swing state.
-    int ballDX = 0;
-    int ballDY = 0;  // negative: up, towards player 2
-    int p1DX = 0;
-    int p2DX = 0;
-    int spin = 0;
-    int soundNo = 0;
-    int swing1 = 0;
-    int swing2 = 0;
-    int animTick = 0;
-
-    // The bot's strength in this match and what it keeps between ticks; set when the match starts.
-    BotMind botMind;
-
-    // Key bindings: one 8-bit character each.
-    using AnsiChar = platform::AnsiChar;
-    AnsiChar keyUp1 = 0, keyDown1 = 0, keyLeft1 = 0, keyRight1 = 0, keyStop1 = 0, keyHit1 = 0, keyMirror1 = 0,
-             keySpinLeft1 = 0, keySpinRight1 = 0;
-    AnsiChar keyUp2 = 0, keyDown2 = 0, keyLeft2 = 0, keyRight2 = 0, keyStop2 = 0, keyHit2 = 0, keyMirror2 = 0,
-             keySpinLeft2 = 0, keySpinRight2 = 0;
 
     // Handlers.
     void FormShow();
@@ -85,7 +55,7 @@ class TForm2 : public QWidget {
     bool FunctionKeyPress(int qtKey);
     void Timer1Timer();
 
-    // Operations of the match.
+    // Operations of the match, on the window's value, each carrying out its events at once.
     void scorePoint(int player);
     // The ball back at the serve's Left, the figures at home, nothing moving; the ball's Top is the server's.
     void resetRally();
@@ -94,6 +64,20 @@ class TForm2 : public QWidget {
     void AdvanceSwings();
     void PlayMissSound();
     void PlayHitSound();
+
+    // What the match made happen, carried out on the windows.
+    void carryOut(const MatchEvent &e);
+
+    // Recording: a match started from the new-match dialog is recorded from here on, and written to
+    // replays/ when it ends, when another one starts, or when the court window goes.
+    void startRecording();
+    void finishRecording();
+    bool recording() const { return recorder_ != nullptr; }
+
+    // Plays a replay in this window instead of a match: the keys do nothing but Escape, which ends it, as
+    // does the end of the replay; `onEnd` is called then.
+    void playReplay(const Replay &replay, std::function<void()> onEnd);
+    bool replaying() const { return player_ != nullptr; }
 
     // Asks to repaint what changed since the last call: the old and the new place of whatever moved,
     // turned, changed its picture or its caption. Handlers that change the court call it at their end.
@@ -133,6 +117,35 @@ class TForm2 : public QWidget {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    enum class Step { None, Key, Tick };
+    // One step of the rules on the window's value, as the window's own handlers ran it: what the labels,
+    // the timer, the bot's box and the game's generator hold is taken into the value first, the generator's
+    // seed goes back after it (also when the step fails), and a recording hears of it.
+    template <class Body>
+    void runLocal(Body &&body, Step step = Step::None, AnsiChar key = 0) {
+        struct End {
+            TForm2 &court;
+            Step step;
+            int failures = std::uncaught_exceptions();
+            ~End() { court.endLocal(step, std::uncaught_exceptions() > failures); }
+        };
+        beginLocal(step, key);
+        const End end{*this, step};
+        body();
+    }
+    void beginLocal(Step step, AnsiChar key);
+    void endLocal(Step step, bool failed);
+    void takeOutsideState();
+    void happen(Match &m, const MatchEvent &e) override;
+    void replayTick();
+    void endReplay();
+
+    FigurePictures figures_;
+    std::unique_ptr<MatchRecorder> recorder_;
+    bool matchOver_ = false;
+    std::unique_ptr<ReplayPlayer> player_;
+    std::function<void()> replayEnd_;
+
     // What a component looked like when the court was last asked to repaint.
     struct Look {
         QRect rect;

@@ -31,51 +31,56 @@ constexpr ReturnRule kReturnRules[] = {
 }  // namespace
 
 // Positions are read from the components at every test: a test after a step sees the figure moved.
-void TForm2::botStep() {
-    const BotLevel *level = botLevelOf(botMind.strength);
+void rules::botStep(Match &m) {
+    const BotLevel *level = botLevelOf(m.botMind.strength);
     // Sideways: walk on in the last direction until the ball leaves the figure's span or lines up
     // with its centre.
     const int walk = level ? level->walk : 10;
-    int step = p2DX;
-    if (ball.Left > p2.Left + 65) step = walk;
-    if (ball.Left < p2.Left) step = -walk;
-    if (ball.Left + 6 == p2.Left + 33) step = 0;
-    p2DX = level ? botMind.react(step, p2DX, *level) : step;
+    int step = m.p2DX;
+    if (m.ball.Left > m.p2.Left + 65) step = walk;
+    if (m.ball.Left < m.p2.Left) step = -walk;
+    if (m.ball.Left + 6 == m.p2.Left + 33) step = 0;
+    m.p2DX = level ? m.botMind.react(step, m.p2DX, *level) : step;
 
     // Forward, towards the net, only for an angled ball coming up that is still well below the figure.
-    if (ballDY < 0 && p2.Top < 280 && (ballDX > 4 || ballDX < -4) && p2.Top + 10 < ball.Top)
-        p2.Top = p2.Top + 10;
+    if (m.ballDY < 0 && m.p2.Top < 280 && (m.ballDX > 4 || m.ballDX < -4) && m.p2.Top + 10 < m.ball.Top)
+        m.p2.Top = m.p2.Top + 10;
     // Back while the ball goes away, and once more to keep behind the ball.
-    if (ballDY > 0 && p2.Top > 24) p2.Top = p2.Top - 10;
-    if (p2.Top > ball.Top - 10 && p2.Top > 24) p2.Top = p2.Top - 10;
+    if (m.ballDY > 0 && m.p2.Top > 24) m.p2.Top = m.p2.Top - 10;
+    if (m.p2.Top > m.ball.Top - 10 && m.p2.Top > 24) m.p2.Top = m.p2.Top - 10;
 
-    const bool inReach = ball.Top >= p2.Top - 17 && ball.Top <= p2.Top + 17;
+    const bool inReach = m.ball.Top >= m.p2.Top - 17 && m.ball.Top <= m.p2.Top + 17;
     if (level) {
         // Whether it misjudges a ball is settled when the ball turns towards it; that ball it does not touch.
-        const bool coming = ballDY < 0;
-        if (coming && !botMind.ballComing) botMind.misjudging = botMind.dice.chance(level->misjudgePercent);
-        botMind.ballComing = coming;
-        if (coming && botMind.misjudging) return;
+        const bool coming = m.ballDY < 0;
+        if (coming && !m.botMind.ballComing)
+            m.botMind.misjudging = m.botMind.dice.chance(level->misjudgePercent);
+        m.botMind.ballComing = coming;
+        if (coming && m.botMind.misjudging) return;
         // The ball waits before it to serve: it serves when the wait is over.
-        const bool resting = ballDX == 0 && ballDY == 0 && spin == 0;
-        if (!resting) botMind.serveWaited = 0;
+        const bool resting = m.ballDX == 0 && m.ballDY == 0 && m.spin == 0;
+        if (!resting) m.botMind.serveWaited = 0;
         if (resting && inReach) {
-            if (botMind.serveWaited < level->serveWait) {
-                botMind.serveWaited = botMind.serveWaited + 1;
+            if (m.botMind.serveWaited < level->serveWait) {
+                m.botMind.serveWaited = m.botMind.serveWaited + 1;
                 return;
             }
-            botMind.serveWaited = 0;
+            m.botMind.serveWaited = 0;
         }
     }
 
     // The return: at every tick the ball is in reach, so the last return before it leaves decides.
     if (inReach) {
-        spin = 0;
+        m.spin = 0;
         for (const ReturnRule &rule : kReturnRules) {
-            if (rule.holds(ball.Left + 6, ball.Left, p2.Left)) {
-                ballDX = rule.dx;
-                ballDY = rule.dy;
+            if (rule.holds(m.ball.Left + 6, m.ball.Left, m.p2.Left)) {
+                m.ballDX = rule.dx;
+                m.ballDY = rule.dy;
             }
         }
     }
+}
+
+void TForm2::botStep() {
+    runLocal([this] { rules::botStep(*this); });
 }

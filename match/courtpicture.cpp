@@ -32,13 +32,75 @@ const QPixmap &CourtPicture::pixmap(qreal devicePixelRatio, qreal scale) const {
     return pixmap_;
 }
 
-const QPixmap &FigurePicture::scaledPixmap(const QSize &size, qreal devicePixelRatio) const {
-    if (scaledGeneration_ != Picture.generation() || scaled_.size() != size ||
-        scaled_.devicePixelRatio() != devicePixelRatio) {
-        scaled_ =
-            QPixmap::fromImage(Picture.image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        scaled_.setDevicePixelRatio(devicePixelRatio);
-        scaledGeneration_ = Picture.generation();
+namespace {
+
+const FigurePictures *currentPictures = nullptr;
+
+}  // namespace
+
+QString FigureLook::file(Figure figure, Shown shown) {
+    static constexpr const char *kBuiltIn[] = {":/figures/p1.bmp", ":/figures/pp1.bmp", ":/figures/pp2.bmp",
+                                               ":/figures/p2.bmp"};
+    // A player's two images and the files they are read from: the stem, then "" at rest, "1" or "2" in a
+    // swing.
+    static constexpr const char *kStem[] = {"p1left", "p1right", "p2left", "p2right"};
+    static constexpr const char *kPhase[] = {"", "", "1", "2"};
+    if (shown == BuiltIn) return QString::fromLatin1(kBuiltIn[figure]);
+    return QStringLiteral("image/%1%2.bmp").arg(QLatin1String(kStem[figure]), QLatin1String(kPhase[shown]));
+}
+
+const QImage &FigureLook::image() const {
+    static const QImage none;
+    const FigurePictures *pictures = FigurePictures::current();
+    return pictures ? pictures->picture(figure()).image() : none;
+}
+
+const QPixmap &FigureLook::pixmap() const {
+    static const QPixmap none;
+    const FigurePictures *pictures = FigurePictures::current();
+    return pictures ? pictures->picture(figure()).pixmap() : none;
+}
+
+FigurePictures::FigurePictures() {
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const FigureLook look{FigureLook::Figure(i)};
+        load(look.figure(), look.shown(), look.generation());
     }
-    return scaled_;
+    currentPictures = this;
+}
+
+FigurePictures::~FigurePictures() {
+    if (currentPictures == this) currentPictures = nullptr;
+}
+
+const FigurePictures *FigurePictures::current() {
+    return currentPictures;
+}
+
+void FigurePictures::load(FigureLook::Figure figure, FigureLook::Shown shown, int generation) {
+    Slot &slot = slots_[figure];
+    slot.picture.LoadFromFile(FigureLook::file(figure, shown));
+    slot.generation = generation;
+}
+
+void FigurePictures::follow(const FigureLook &look) {
+    if (slots_[look.figure()].generation != look.generation())
+        load(look.figure(), look.shown(), look.generation());
+}
+
+const platform::TransparentPicture &FigurePictures::picture(FigureLook::Figure figure) const {
+    return slots_[figure].picture;
+}
+
+const QPixmap &FigurePictures::scaledPixmap(FigureLook::Figure figure, const QSize &size,
+                                            qreal devicePixelRatio) const {
+    const Slot &slot = slots_[figure];
+    if (slot.scaledGeneration != slot.picture.generation() || slot.scaled.size() != size ||
+        slot.scaled.devicePixelRatio() != devicePixelRatio) {
+        slot.scaled = QPixmap::fromImage(
+            slot.picture.image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        slot.scaled.setDevicePixelRatio(devicePixelRatio);
+        slot.scaledGeneration = slot.picture.generation();
+    }
+    return slot.scaled;
 }

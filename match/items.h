@@ -9,6 +9,9 @@
 #include <QStaticText>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 // The court window's components are light values: where they stand, whether they show, and what they show.
 // Game code reads and writes Left, Top and Visible directly; the window works out what to repaint.
 
@@ -20,6 +23,83 @@ struct Item {
     bool Visible = true;
 
     QRect rect() const { return {Left, Top, Width, Height}; }
+    friend bool operator==(const Item &, const Item &) = default;
+};
+
+// Which picture a figure shows, as the match keeps it: the pixels are the court window's (FigurePictures),
+// loaded from the file this names.
+class FigureLook {
+  public:
+    enum Figure : std::uint8_t { P1, PP1, PP2, P2 };
+    // The picture built into the program that a figure shows until its first swing, then the files of the
+    // figure at rest and in the two phases of a swing.
+    enum Shown : std::uint8_t { BuiltIn, Rest, Swing1, Swing2 };
+
+    constexpr explicit FigureLook(Figure figure) : figure_(figure) {}
+    Figure figure() const { return Figure(figure_); }
+    Shown shown() const { return Shown(shown_); }
+    // Counts the loads, so a painter can tell that the picture changed.
+    int generation() const { return generation_; }
+    // The picture loaded again: also the same one, as a stroke during a swing loads it.
+    void show(Shown shown) {
+        shown_ = shown;
+        ++generation_;
+    }
+    // As a stored value had it.
+    void restore(Shown shown, int generation) {
+        shown_ = shown;
+        generation_ = generation;
+    }
+    // The file or resource of a figure's picture.
+    static QString file(Figure figure, Shown shown);
+
+    // The pixels the court window holds for this figure.
+    const QImage &image() const;
+    const QPixmap &pixmap() const;
+
+    friend bool operator==(const FigureLook &, const FigureLook &) = default;
+
+  private:
+    std::uint8_t figure_;
+    std::uint8_t shown_ = BuiltIn;
+    std::int32_t generation_ = 1;  // the built-in picture is the first load
+};
+
+// A figure: a bitmap drawn transparent.
+struct FigurePicture : Item {
+    FigureLook Picture;
+    friend bool operator==(const FigurePicture &, const FigurePicture &) = default;
+};
+
+// The court window's pictures of the four figures, which FigureLook shows: each loaded when the match asks
+// for it, so that a changed file shows at the next stroke, and a larger court's copy made once per load.
+class FigurePictures {
+  public:
+    FigurePictures();
+    ~FigurePictures();
+    FigurePictures(const FigurePictures &) = delete;
+    FigurePictures &operator=(const FigurePictures &) = delete;
+
+    // Loads the picture for a figure; fails, keeping the one it had, like TransparentPicture::LoadFromFile.
+    void load(FigureLook::Figure figure, FigureLook::Shown shown, int generation);
+    // Loads what the look shows unless it is loaded already.
+    void follow(const FigureLook &look);
+    const platform::TransparentPicture &picture(FigureLook::Figure figure) const;
+    // The picture on a larger court: each of its pixels a block, unsmoothed, `size` device pixels in all;
+    // made again only when the picture or the size changes.
+    const QPixmap &scaledPixmap(FigureLook::Figure figure, const QSize &size, qreal devicePixelRatio) const;
+
+    // The window's pictures that FigureLook shows; none while no court window is made.
+    static const FigurePictures *current();
+
+  private:
+    struct Slot {
+        platform::TransparentPicture picture;
+        int generation = 0;  // the look's generation that was loaded
+        mutable QPixmap scaled;
+        mutable int scaledGeneration = -1;
+    };
+    std::array<Slot, 4> slots_;
 };
 
 // A court picture, drawn at its natural size times the court's scale. It is decoded when it is first drawn,
@@ -34,18 +114,6 @@ struct CourtPicture : Item {
     mutable QPixmap pixmap_;
     mutable qreal decodedFor_ = 0;
     mutable qreal decodedScale_ = 0;
-};
-
-// A figure: a bitmap drawn transparent.
-struct FigurePicture : Item {
-    platform::TransparentPicture Picture;
-    // The picture on a larger court: each of its pixels a block, unsmoothed, `size` device pixels in all;
-    // made again only when the picture or the size changes.
-    const QPixmap &scaledPixmap(const QSize &size, qreal devicePixelRatio) const;
-
-  private:
-    mutable QPixmap scaled_;
-    mutable int scaledGeneration_ = -1;
 };
 
 // A label sized to its text.

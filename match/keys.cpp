@@ -1,8 +1,6 @@
 // The court window's keys: the pause, the movements and the strokes.
 
-#include "app/Titul.h"
 #include "match/Game.h"
-#include "match/schet.h"
 #include "platform/core/errors.h"
 #include "platform/core/random.h"
 
@@ -49,63 +47,68 @@ int spinOf(Stroke kind) {
 }
 
 // One stroke of a player: the racket swings at every stroke key; only a ball in reach is played.
-void stroke(TForm2 &f, int player, Stroke kind) {
-    f.StartSwing(player);
-    const FigurePicture &striker = player == 1 ? f.p1 : f.p2;
+void stroke(Match &m, int player, Stroke kind, MatchOutside &out) {
+    rules::startSwing(m, player, out);
+    const FigurePicture &striker = player == 1 ? m.p1 : m.p2;
     const int L = striker.Left;
     const int T = striker.Top;
-    if (!(T - 17 <= f.ball.Top && f.ball.Top <= T + 17)) {
-        f.PlayMissSound();
+    if (!(T - 17 <= m.ball.Top && m.ball.Top <= T + 17)) {
+        rules::playMissSound(m, player, out);
         return;
     }
-    f.spin = spinOf(kind);
-    const int c = f.ball.Left + 6;
-    if (L + 1 <= c && c <= L + 65) f.PlayHitSound();
+    m.spin = spinOf(kind);
+    const int c = m.ball.Left + 6;
+    if (L + 1 <= c && c <= L + 65) rules::playHitSound(m, player, out);
     if (kind == Stroke::Mirror) {
         if (L + 2 <= c && c <= L + 64) {
-            f.ballDX = -f.ballDX;
-            f.ballDY = -f.ballDY;
+            m.ballDX = -m.ballDX;
+            m.ballDY = -m.ballDY;
         }
         return;
     }
     if (const HitZone *zone = zoneAt(c - L)) {
-        f.ballDX = zone->ballDX;
-        f.ballDY = player == 1 ? zone->ballDY : -zone->ballDY;
+        m.ballDX = zone->ballDX;
+        m.ballDY = player == 1 ? zone->ballDY : -zone->ballDY;
     }
 }
 
 }  // namespace
 
 // Every binding is tested, so a character bound several times does all of it, in this order.
+void rules::key(Match &m, platform::AnsiChar Key, MatchOutside &out) {
+    if (Key == 27) {
+        setInterval(m, 0, out);
+        out.happen(m, {MatchEventKind::TitleShown});
+        out.happen(m, {MatchEventKind::CourtHidden});
+        out.happen(m, {MatchEventKind::PanelHidden});
+    }
+    if (Key == m.keyRight1) m.p1DX = 10;
+    if (Key == m.keyLeft1) m.p1DX = -10;
+    if (Key == m.keyStop1) m.p1DX = 0;
+    if (Key == m.keyUp1 && m.p1.Top > 328) m.p1.Top = m.p1.Top - 17;
+    if (Key == m.keyDown1 && m.p1.Top < 584) m.p1.Top = m.p1.Top + 17;
+    if (Key == m.keyHit1) stroke(m, 1, Stroke::Normal, out);
+    if (Key == m.keySpinLeft1) stroke(m, 1, Stroke::SpinLeft, out);
+    if (Key == m.keySpinRight1) stroke(m, 1, Stroke::SpinRight, out);
+    if (Key == m.keyMirror1) stroke(m, 1, Stroke::Mirror, out);
+    // Against the bot, player 2's keys are dead.
+    if (m.bot) return;
+    if (Key == m.keyRight2) m.p2DX = 10;
+    if (Key == m.keyLeft2) m.p2DX = -10;
+    if (Key == m.keyStop2) m.p2DX = 0;
+    if (Key == m.keyUp2 && m.p2.Top > 24) m.p2.Top = m.p2.Top - 17;
+    if (Key == m.keyDown2 && m.p2.Top < 280) m.p2.Top = m.p2.Top + 17;
+    if (Key == m.keyHit2) stroke(m, 2, Stroke::Normal, out);
+    if (Key == m.keySpinLeft2) stroke(m, 2, Stroke::SpinLeft, out);
+    if (Key == m.keySpinRight2) stroke(m, 2, Stroke::SpinRight, out);
+    if (Key == m.keyMirror2) stroke(m, 2, Stroke::Mirror, out);
+}
+
 void TForm2::FormKeyPress(AnsiChar &Key) {
+    if (replaying()) return;
     platform::guarded(this, __func__, [this, &Key] {
         platform::Randomize();
-        if (Key == 27) {
-            Timer1.setInterval(0);
-            Form1->show();
-            hide();
-            Form5->hide();
-        }
-        if (Key == keyRight1) p1DX = 10;
-        if (Key == keyLeft1) p1DX = -10;
-        if (Key == keyStop1) p1DX = 0;
-        if (Key == keyUp1 && p1.Top > 328) p1.Top = p1.Top - 17;
-        if (Key == keyDown1 && p1.Top < 584) p1.Top = p1.Top + 17;
-        if (Key == keyHit1) stroke(*this, 1, Stroke::Normal);
-        if (Key == keySpinLeft1) stroke(*this, 1, Stroke::SpinLeft);
-        if (Key == keySpinRight1) stroke(*this, 1, Stroke::SpinRight);
-        if (Key == keyMirror1) stroke(*this, 1, Stroke::Mirror);
-        // Against the bot, player 2's keys are dead.
-        if (Form1->CheckBox1.Checked) return;
-        if (Key == keyRight2) p2DX = 10;
-        if (Key == keyLeft2) p2DX = -10;
-        if (Key == keyStop2) p2DX = 0;
-        if (Key == keyUp2 && p2.Top > 24) p2.Top = p2.Top - 17;
-        if (Key == keyDown2 && p2.Top < 280) p2.Top = p2.Top + 17;
-        if (Key == keyHit2) stroke(*this, 2, Stroke::Normal);
-        if (Key == keySpinLeft2) stroke(*this, 2, Stroke::SpinLeft);
-        if (Key == keySpinRight2) stroke(*this, 2, Stroke::SpinRight);
-        if (Key == keyMirror2) stroke(*this, 2, Stroke::Mirror);
+        runLocal([this, &Key] { rules::key(*this, Key, *this); }, Step::Key, Key);
     });
     syncView();
 }

@@ -145,6 +145,7 @@ void TForm4::BitBtn1Click() {
         Form2->gameNo = 1;
         Form2->Timer1.setInterval(2000);
         hide();
+        Form2->startRecording();
     });
     Form2->syncView();
 }

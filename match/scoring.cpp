@@ -1,100 +1,81 @@
 // A point, a game and a match ending.
 
-#include "app/Titul.h"
 #include "match/Game.h"
-#include "match/schet.h"
-#include "platform/core/messages.h"
-#include "platform/core/quote.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
+#include <algorithm>
 
-namespace {
-
-// The score panel's cell of a player in a game; none outside games 1 to 3.
-QLabel *scoreCell(int player, int game) {
-    switch (game) {
-        case 1:
-            return player == 1 ? Form5->Label3 : Form5->Label4;
-        case 2:
-            return player == 1 ? Form5->Label5 : Form5->Label6;
-        case 3:
-            return player == 1 ? Form5->Label8 : Form5->Label7;
-        default:
-            return nullptr;
-    }
+void rules::resetRally(Match &m) {
+    m.spin = 0;
+    m.ball.Left = 257;
+    m.ballDX = 0;
+    m.ballDY = 0;
+    m.p1DX = 0;
+    m.p2DX = 0;
+    m.p1.Left = 230;
+    m.p1.Top = 584;
+    m.p2.Left = 230;
+    m.p2.Top = 24;
 }
 
-}  // namespace
-
-void TForm2::resetRally() {
-    spin = 0;
-    ball.Left = 257;
-    ballDX = 0;
-    ballDY = 0;
-    p1DX = 0;
-    p2DX = 0;
-    p1.Left = 230;
-    p1.Top = 584;
-    p2.Left = 230;
-    p2.Top = 24;
-}
-
-void TForm2::scorePoint(int player) {
+void rules::scorePoint(Match &m, int player, MatchOutside &out) {
     // 1. Reset the rally; the ball's Top waits for the serve at the end.
-    resetRally();
+    resetRally(m);
     // 2, 3. Count the point and show it.
-    int &points = player == 1 ? points1 : points2;
+    int &points = player == 1 ? m.points1 : m.points2;
     points = points + 1;
-    if (QLabel *cell = scoreCell(player, gameNo)) cell->setText(QString::number(points));
+    out.happen(m, {MatchEventKind::ScoreCell, std::uint8_t(player),
+                   std::uint8_t(std::clamp(m.gameNo, 0, 255)), points});
     // 4, 5. Six points played end the game.
-    pointsPlayed = pointsPlayed + 1;
-    if (pointsPlayed == 6) {
-        if (points1 > points2) games1 = games1 + 1;
-        if (points2 > points1) games2 = games2 + 1;
-        if (points1 == points2) {
-            games1 = games1 + 1;
-            games2 = games2 + 1;
+    m.pointsPlayed = m.pointsPlayed + 1;
+    if (m.pointsPlayed == 6) {
+        if (m.points1 > m.points2) m.games1 = m.games1 + 1;
+        if (m.points2 > m.points1) m.games2 = m.games2 + 1;
+        if (m.points1 == m.points2) {
+            m.games1 = m.games1 + 1;
+            m.games2 = m.games2 + 1;
         }
-        points1 = 0;
-        points2 = 0;
-        server = server + 1;
-        if (server > 1) server = 0;
-        pointsPlayed = 0;
-        Timer1.setInterval(2000);
-        Label1.Caption = QStringLiteral("Переход подачи");
-        gameNo = gameNo + 1;
-        Label2.Caption = QString::number(gameNo);
-        if (gameNo > 3) {
+        m.points1 = 0;
+        m.points2 = 0;
+        m.server = m.server + 1;
+        if (m.server > 1) m.server = 0;
+        m.pointsPlayed = 0;
+        setInterval(m, kServeWaitMs, out);
+        out.happen(m, {MatchEventKind::ServiceChange, 1});
+        m.serviceChange = true;
+        m.gameNo = m.gameNo + 1;
+        out.happen(m, {MatchEventKind::GameShown, 0, 0, m.gameNo});
+        m.gameShown = m.gameNo;
+        if (m.gameNo > 3) {
             // The end of the match.
-            Timer1.setInterval(0);
-            if (games1 > games2)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
-                                      platform::quoted(Form5->Label1->text()));
-            else if (games2 > games1)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
-                                      platform::quoted(Form5->Label2->text()));
-            else
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победила дружба"));
-            Form1->BitBtn1->setEnabled(false);
-            points1 = 0;
-            points2 = 0;
-            games1 = 0;
-            games2 = 0;
-            server = 0;
-            gameNo = 1;
-            pointsPlayed = 0;
-            close();
-            Form1->show();
+            setInterval(m, 0, out);
+            const std::uint8_t winner = m.games1 > m.games2 ? 1 : m.games2 > m.games1 ? 2 : 0;
+            out.happen(m, {MatchEventKind::MatchOver, winner});
+            out.happen(m, {MatchEventKind::ResumeOff});
+            m.points1 = 0;
+            m.points2 = 0;
+            m.games1 = 0;
+            m.games2 = 0;
+            m.server = 0;
+            m.gameNo = 1;
+            m.pointsPlayed = 0;
+            out.happen(m, {MatchEventKind::CourtClosed});
+            out.happen(m, {MatchEventKind::TitleShown});
         }
     }
     // 6. The ball waits in front of the server.
-    if (server == 0) {
-        ball.Top = 568;
-        Form5->RadioButton1->setChecked(true);
+    if (m.server == 0) {
+        m.ball.Top = 568;
+        out.happen(m, {MatchEventKind::ServerMark, 1});
     } else {
-        ball.Top = 40;
-        Form5->RadioButton2->setChecked(true);
+        m.ball.Top = 40;
+        out.happen(m, {MatchEventKind::ServerMark, 2});
     }
+}
+
+void TForm2::resetRally() {
+    rules::resetRally(*this);
+}
+
+void TForm2::scorePoint(int player) {
+    runLocal([this, player] { rules::scorePoint(*this, player, *this); });
 }

@@ -1,71 +1,82 @@
 // The swing of the racket and the sounds of a stroke.
 
 #include "match/Game.h"
-#include "platform/core/random.h"
 
 namespace {
 
-// A player's two images and the files they are read from: the stem, then "" at rest, "1" or "2" in a swing.
-// Pictures are read afresh every time, so a changed file shows at the next stroke.
-struct Figure {
-    FigurePicture &main;
-    FigurePicture &twin;
-    const char *mainStem;
-    const char *twinStem;
-};
-
-Figure figureOf(TForm2 &f, int player) {
-    if (player == 1) return {f.p1, f.pp1, "p1left", "p1right"};
-    return {f.p2, f.pp2, "p2right", "p2left"};
+FigurePicture &mainOf(Match &m, int player) {
+    return player == 1 ? m.p1 : m.p2;
 }
 
-QString pictureFile(const char *stem, const char *phase) {
-    return QStringLiteral("image/%1%2.bmp").arg(QLatin1String(stem), QLatin1String(phase));
+FigurePicture &twinOf(Match &m, int player) {
+    return player == 1 ? m.pp1 : m.pp2;
+}
+
+// Pictures are read afresh every time, so a changed file shows at the next stroke; one that cannot be read
+// fails the step there, and the figure keeps the picture it had.
+void show(Match &m, FigurePicture &fig, FigureLook::Shown shown, MatchOutside &out) {
+    out.happen(m, {MatchEventKind::Picture, fig.Picture.figure(), shown, fig.Picture.generation() + 1});
+    fig.Picture.show(shown);
 }
 
 // Both images of a player always change together, so whichever one shows carries the phase.
-void showPhase(const Figure &fig, const char *phase) {
-    fig.main.Picture.LoadFromFile(pictureFile(fig.mainStem, phase));
-    fig.twin.Picture.LoadFromFile(pictureFile(fig.twinStem, phase));
+void showPhase(Match &m, int player, FigureLook::Shown shown, MatchOutside &out) {
+    show(m, mainOf(m, player), shown, out);
+    show(m, twinOf(m, player), shown, out);
 }
 
-void advance(int &swing, const Figure &fig) {
+void advance(Match &m, int player, MatchOutside &out) {
+    int &swing = player == 1 ? m.swing1 : m.swing2;
     if (swing <= 0) return;
     swing = swing + 1;
-    if (swing == 2) showPhase(fig, "2");
+    if (swing == 2) showPhase(m, player, FigureLook::Swing2, out);
     if (swing == 3) {
-        showPhase(fig, "");
+        showPhase(m, player, FigureLook::Rest, out);
         swing = 0;
     }
 }
 
 }  // namespace
 
-// Starts the swing over, also during one. A picture that cannot be read fails the key that struck.
-void TForm2::StartSwing(int player) {
-    showPhase(figureOf(*this, player), "1");
+// Starts the swing over, also during one.
+void rules::startSwing(Match &m, int player, MatchOutside &out) {
+    showPhase(m, player, FigureLook::Swing1, out);
     if (player == 1)
-        swing1 = 1;
+        m.swing1 = 1;
     else
-        swing2 = 1;
+        m.swing2 = 1;
 }
 
-void TForm2::AdvanceSwings() {
-    advance(swing1, figureOf(*this, 1));
-    advance(swing2, figureOf(*this, 2));
+void rules::advanceSwings(Match &m, MatchOutside &out) {
+    advance(m, 1, out);
+    advance(m, 2, out);
 }
 
 // The miss sounds are beat2 to beat6, the hit sounds pl2 to pl5: the files numbered 1 are never played.
+void rules::playMissSound(Match &m, int player, MatchOutside &out) {
+    if (!m.sound.Checked) return;
+    m.soundNo = m.random(5) + 1;
+    out.happen(m, {MatchEventKind::Sound, std::uint8_t(player), 0, m.soundNo + 1});
+}
+
+void rules::playHitSound(Match &m, int player, MatchOutside &out) {
+    if (!m.sound.Checked) return;
+    m.soundNo = m.random(4) + 1;
+    out.happen(m, {MatchEventKind::Sound, std::uint8_t(player), 1, m.soundNo + 1});
+}
+
+void TForm2::StartSwing(int player) {
+    runLocal([this, player] { rules::startSwing(*this, player, *this); });
+}
+
+void TForm2::AdvanceSwings() {
+    runLocal([this] { rules::advanceSwings(*this, *this); });
+}
+
 void TForm2::PlayMissSound() {
-    if (!sound.Checked) return;
-    soundNo = platform::Random(5) + 1;
-    wp1.loadFromFile(QStringLiteral("sound/beat%1.wav").arg(soundNo + 1));
-    wp1.play();
+    runLocal([this] { rules::playMissSound(*this, 1, *this); });
 }
 
 void TForm2::PlayHitSound() {
-    if (!sound.Checked) return;
-    soundNo = platform::Random(4) + 1;
-    wp2.loadFromFile(QStringLiteral("sound/pl%1.wav").arg(soundNo + 1));
-    wp2.play();
+    runLocal([this] { rules::playHitSound(*this, 1, *this); });
 }

@@ -1,10 +1,7 @@
 // The match tick: the game loop, run each time the court window's timer fires.
 
-#include "app/Titul.h"
 #include "match/Game.h"
-#include "match/schet.h"
 #include "platform/core/errors.h"
-#include "platform/core/integers.h"
 
 namespace {
 
@@ -23,60 +20,79 @@ void face(FigurePicture &main, FigurePicture &twin, int ballCentre) {
 
 }  // namespace
 
+void rules::tick(Match &m, MatchOutside &out) {
+    if (m.waitsInTicks) {
+        // Stopped, or still waiting before a serve: the keys have had their turn, the tick waits.
+        if (m.interval == 0) return;
+        if (m.waitTicks > 0 && --m.waitTicks > 0) return;
+    }
+    // 1. The score panel follows the court window's visibility.
+    out.happen(m, {MatchEventKind::FollowCourt});
+    // 2. Running pace; this ends a two-second pause.
+    setInterval(m, 1, out);
+    // 3. A message lasts until the next tick.
+    if (m.serviceChange) {
+        out.happen(m, {MatchEventKind::ServiceChange, 0});
+        m.serviceChange = false;
+    }
+    // 4. The twins stand where the figures stood at the start of the tick.
+    m.pp1.Left = m.p1.Left;
+    m.pp1.Top = m.p1.Top;
+    m.pp2.Left = m.p2.Left;
+    m.pp2.Top = m.p2.Top;
+    // 5. Spin.
+    m.ball.Left = m.ball.Left + m.spin;
+    // 6. Facing, on the ball centre after the spin.
+    face(m.p1, m.pp1, m.ball.Left + 6);
+    face(m.p2, m.pp2, m.ball.Left + 6);
+    // 7. The ball.
+    m.ball.Top = m.ball.Top + m.ballDY;
+    m.ball.Left = m.ball.Left + m.ballDX;
+    // 8. The figures, sideways.
+    m.p1.Left = m.p1.Left + m.p1DX;
+    m.p2.Left = m.p2.Left + m.p2DX;
+    // 9. Each figure stays in its half and at most 24 px beyond a side.
+    if (m.p1.Top < 328) m.p1.Top = 328;
+    if (m.p1.Top > 584) m.p1.Top = 584;
+    if (m.p1.Left < -24) m.p1.Left = -24;
+    if (m.p1.Left > 488) m.p1.Left = 488;
+    if (m.p2.Top > 280) m.p2.Top = 280;
+    if (m.p2.Top < 24) m.p2.Top = 24;
+    if (m.p2.Left < -24) m.p2.Left = -24;
+    if (m.p2.Left > 488) m.p2.Left = 488;
+    // 10. Side lines.
+    if (m.ball.Left < 0) {
+        m.ball.Left = 0;
+        m.ballDX = -m.ballDX;
+    }
+    if (m.ball.Left > 513) {
+        m.ball.Left = 513;
+        m.ballDX = -m.ballDX;
+    }
+    // 11, 12. End lines.
+    if (m.ball.Top < 0) scorePoint(m, 1, out);
+    if (m.ball.Top > 600) scorePoint(m, 2, out);
+    // 13. The bot.
+    if (m.bot) botStep(m);
+    // 14. Animation pacing.
+    m.animTick = m.animTick + 1;
+    if (!m.animDelayValid) {
+        out.happen(m, {MatchEventKind::Failed, std::uint8_t(MatchFailure::Delay)});
+        return;
+    }
+    if (m.animTick >= m.animDelay) {
+        m.animTick = 0;
+        advanceSwings(m, out);
+    }
+}
+
 void TForm2::Timer1Timer() {
-    platform::guarded(this, __func__, [this] {
-        // 1. The score panel follows the court window's visibility.
-        Form5->setVisible(isVisible());
-        // 2. Running pace; this ends a two-second pause.
-        Timer1.setInterval(1);
-        // 3. A message lasts until the next tick.
-        Label1.Caption = QString();
-        // 4. The twins stand where the figures stood at the start of the tick.
-        pp1.Left = p1.Left;
-        pp1.Top = p1.Top;
-        pp2.Left = p2.Left;
-        pp2.Top = p2.Top;
-        // 5. Spin.
-        ball.Left = ball.Left + spin;
-        // 6. Facing, on the ball centre after the spin.
-        face(p1, pp1, ball.Left + 6);
-        face(p2, pp2, ball.Left + 6);
-        // 7. The ball.
-        ball.Top = ball.Top + ballDY;
-        ball.Left = ball.Left + ballDX;
-        // 8. The figures, sideways.
-        p1.Left = p1.Left + p1DX;
-        p2.Left = p2.Left + p2DX;
-        // 9. Each figure stays in its half and at most 24 px beyond a side.
-        if (p1.Top < 328) p1.Top = 328;
-        if (p1.Top > 584) p1.Top = 584;
-        if (p1.Left < -24) p1.Left = -24;
-        if (p1.Left > 488) p1.Left = 488;
-        if (p2.Top > 280) p2.Top = 280;
-        if (p2.Top < 24) p2.Top = 24;
-        if (p2.Left < -24) p2.Left = -24;
-        if (p2.Left > 488) p2.Left = 488;
-        // 10. Side lines.
-        if (ball.Left < 0) {
-            ball.Left = 0;
-            ballDX = -ballDX;
-        }
-        if (ball.Left > 513) {
-            ball.Left = 513;
-            ballDX = -ballDX;
-        }
-        // 11, 12. End lines.
-        if (ball.Top < 0) scorePoint(1);
-        if (ball.Top > 600) scorePoint(2);
-        // 13. The bot.
-        if (Form1->CheckBox1.Checked) botStep();
-        // 14. Animation pacing.
-        animTick = animTick + 1;
-        if (animTick >= platform::StrToInt(anm.Caption)) {
-            animTick = 0;
-            AdvanceSwings();
-        }
-    });
+    if (replaying()) {
+        replayTick();
+        return;
+    }
+    platform::guarded(this, __func__,
+                      [this] { runLocal([this] { rules::tick(*this, *this); }, Step::Tick); });
     syncView(Paint::Now);
     sleepWhileIdle();
 }
