@@ -142,8 +142,10 @@ void NetMatch::show() {
                static_cast<unsigned long long>(stats.stalls), static_cast<unsigned long long>(stats.skips),
                static_cast<unsigned long long>(stats.checksumsCompared), rollback_.inputDelay(),
                rollback_.roundTripMs());
-        // The court's timer stops before the end's box, whose loop would run it on.
+        // The court's timer stops before the end's box, whose loop would run it on; the record is
+        // written before the box too, so that it is there whenever the game is left.
         over_ = true;
+        saveRecording();
         if (g_current == this) g_current = nullptr;
         Form2->Timer1.setInterval(0);
         keepAlive_.start();
