@@ -214,11 +214,20 @@ std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
         // A new caption of the same extent must still be repainted: its text counts as its picture.
         return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), l.captionVersion()};
     };
+    // A name's look is its own label's (a copy would count its caption's changes afresh), at the place it
+    // is drawn.
+    const auto name = [this, &label](int player) {
+        const TextLabel &own = player == 1 ? ln1 : ln2;
+        Look look = label(own);
+        const TextLabel shown = nameShown(player);
+        look.rect.translate(shown.Left - own.Left, shown.Top - own.Top);
+        return look;
+    };
     return {Look{Image2.rect(), Image2.Visible, 0},
             Look{Image1.rect(), Image1.Visible, 0},
             Look{turnedOnCourt(ball.rect()), ball.Visible, 0},
-            label(nameShown(2)),
-            label(nameShown(1)),
+            name(2),
+            name(1),
             label(Label1),
             picture(p1),
             picture(pp1),
@@ -292,8 +301,13 @@ void TForm2::paintEvent(QPaintEvent *event) {
     if (half) p.setTransform(turn);
     paintBall(p, playRegion, view_, ball);
     p.resetTransform();
-    paintLabel(p, region, view_, nameShown(2));
-    paintLabel(p, region, view_, nameShown(1));
+    if (half) {
+        paintLabel(p, region, view_, nameShown(2));
+        paintLabel(p, region, view_, nameShown(1));
+    } else {
+        paintLabel(p, region, view_, ln2);
+        paintLabel(p, region, view_, ln1);
+    }
     paintLabel(p, region, view_, Label1);
     if (half) p.setTransform(turn);
     paintFigure(p, playRegion, view_, p1, figures_);

@@ -118,6 +118,11 @@ void NetMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) 
     }
     if (confirmed) {
         lastConfirmedTick_ = tick;
+        for (const MatchEvent &e : after.events)
+            if (e.kind == MatchEventKind::MatchOver) {
+                endTicks_ = tick + 1;
+                endSum_ = matchChecksum(after);
+            }
         if (recorder_ && !recorder_->full()) recorder_->tick(rollback_.knownInput(tick), after);
     }
 }
@@ -132,8 +137,9 @@ void NetMatch::show() {
     for (const MatchEvent &e : events) over = over || e.kind == MatchEventKind::MatchOver;
     if (over) {
         const auto stats = rollback_.stats();
+        // The confirmed match as its last tick left it, which both sides must have alike.
         qCInfo(platform::logNet, "match over: checksum %016llx after %u ticks",
-               static_cast<unsigned long long>(matchChecksum(rollback_.state())), lastConfirmedTick_ + 1);
+               static_cast<unsigned long long>(endSum_), endTicks_);
         qCInfo(platform::logNet,
                "rollback figures: %llu rollbacks, %llu ticks run again, deepest %u, %llu stalls, %llu skips, "
                "%llu checksums compared, input delay %d, round trip %d ms",

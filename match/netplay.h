@@ -104,6 +104,8 @@ class NetMatch : public QObject {
     bool soundOn_ = true;  // this side's own sound setting
     std::vector<MatchEvent> confirmedEvents_;
     std::uint32_t lastConfirmedTick_ = 0;
+    std::uint32_t endTicks_ = 0;               // the confirmed tick that ended the match, counted from 1
+    std::uint64_t endSum_ = 0;                 // and the match's checksum after it
     std::unique_ptr<MatchRecorder> recorder_;  // the confirmed match, written to replays/ when it ends
     int busy_ = 0;
     bool finishWanted_ = false;

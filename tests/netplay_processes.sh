@@ -4,12 +4,16 @@
 # code the host shows (read from the host's log line) into the window's fields; then both strike every few
 # tenths of a second until the match is over. Both must end with the same games and the same checksum.
 #
-#   tests/netplay_processes.sh BUILD [loopback|netns] [SHOTS_DIR]
+#   tests/netplay_processes.sh BUILD [loopback|netns|loss-ns|relay] [SHOTS_DIR]
 #
 # loopback: both games on 127.0.0.1 in the machine's own network. netns: each game in a network namespace of
 # its own, the two joined by a bridge in a third, every packet leaving either side delayed and lost by netem
 # (NETEM, by default "delay 50ms 10ms loss 5%" on each side: 100 ms ± 20 ms of round trip); needs root.
-# LOSS_NS: one namespace for both games with netem on its loopback (NETEM as above), for measuring.
+# netem rather than vde's wirefilter on tap devices with nftables dropping: one tool in iproute2 gives the
+# delay, the jitter and the loss, with nothing else to install or wire up. loss-ns: one namespace for both
+# games with netem on its loopback (NETEM as above), for measuring. relay: where the kernel has no netem,
+# the guest calls the host through tests/udp_impair.py, which delays each datagram each way and loses some
+# (RELAY, by default "50 10 0.05": 50 ms ± 10 ms each way, 5 % lost). Not run by ctest: run on request.
 # ZINTRA_TEST_DISPLAY picks the X display (:27).
 set -euo pipefail
 
@@ -53,7 +57,7 @@ done
 awk 'NR == 1 { getline second; print second; print second; next } { print }' "$build/standart.ini" \
     >"$work/guest/zintra.ini"
 
-host_ns=() guest_ns=() address=127.0.0.1
+host_ns=() guest_ns=() address=127.0.0.1 guest_port=$port
 case "$mode" in
     loopback) ;;
     netns)
@@ -62,10 +66,14 @@ case "$mode" in
         for n in "$a" "$b" "$br"; do ip netns add "$n"; ip -n "$n" link set lo up; done
         ip -n "$br" link add br0 type bridge
         ip -n "$br" link set br0 up
+        side=0
         for n in "$a" "$b"; do
-            ip link add "v$n" type veth peer name eth0 netns "$n"
-            ip link set "v$n" netns "$br"
-            ip -n "$br" link set "v$n" master br0 up
+            # Interface names have at most 15 characters.
+            side=$((side + 1))
+            v=zv$side$$
+            ip link add "$v" type veth peer name eth0 netns "$n"
+            ip link set "$v" netns "$br"
+            ip -n "$br" link set "$v" master br0 up
             ip -n "$n" link set eth0 up
             tc -n "$n" qdisc add dev eth0 root netem $netem
         done
@@ -83,6 +91,13 @@ case "$mode" in
         tc -n "$n" qdisc add dev lo root netem $netem
         host_ns=(ip netns exec "$n")
         guest_ns=(ip netns exec "$n")
+        ;;
+    relay)
+        # Where the kernel has no netem: the guest calls through a relay that delays and loses datagrams.
+        read -r delay jitter loss <<<"${RELAY:-50 10 0.05}"
+        python3 "$(dirname "$0")/udp_impair.py" $((port + 1)) "$port" "$delay" "$jitter" "$loss" &
+        pids+=($!)
+        guest_port=$((port + 1))
         ;;
     *) fail "unknown mode $mode" ;;
 esac
@@ -160,7 +175,7 @@ done
 net_guest=$(open_network_window "$guest_pid")
 click "$net_guest" 164 128
 xdotool windowfocus --sync "$net_guest"
-xdotool type --delay 20 "$address:$port"
+xdotool type --delay 20 "$address:$guest_port"
 xdotool key Return
 xdotool type --delay 20 "$code"
 xdotool key Return
