@@ -1,12 +1,18 @@
 #include "app/windows.h"
 
 #include "app/Titul.h"
+#include "match/Game.h"
+#include "match/replay.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/messages.h"
 #include "platform/sound/waveplayer.h"
 #include "platform/text/replacefile.h"
 #include "platform/ui/display.h"
 #include "settings/extras.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <malloc.h>
 #include <optional>
@@ -29,10 +35,27 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zintra"));
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
+    // zintra --replay FILE plays a recorded match in the court and the score panel, then ends.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype replayAt = args.indexOf(QStringLiteral("--replay"));
+    if (replayAt > 0 && replayAt + 1 >= args.size()) {
+        qCWarning(platform::logFiles, "--replay needs the file to play");
+        return 2;
+    }
     createWindows();
     // The volume of «Дополнительно» holds from the first match on; a missing file is the full volume.
     platform::setSoundVolume(settings::loadExtras().volume);
-    Form1->show();
+    if (replayAt > 0) {
+        const auto replay = readReplayFile(args[replayAt + 1]);
+        if (const auto *refusal = std::get_if<ReplayRefusal>(&replay)) {
+            platform::showErrorBox(platform::kAppTitle, refusalText(*refusal));
+            destroyWindows();
+            return 1;
+        }
+        Form2->playReplay(std::get<Replay>(replay), [] { QCoreApplication::quit(); });
+    } else {
+        Form1->show();
+    }
     const int rc = QApplication::exec();
     destroyWindows();
     return rc;

@@ -11,7 +11,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip fuzz_extras
-                                      fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet)
+                                      fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet fuzz_replay)
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,6 +25,8 @@ flags_for() {
     fuzz_linelist | fuzz_keylines | fuzz_settings_roundtrip | fuzz_integers | fuzz_extras) echo "-max_len=512" ;;
     # A packet is at most a Welcome with two long names; the short messages are where the search pays.
     fuzz_packet) echo "-max_len=2048" ;;
+    # A short match's replay is a few kilobytes.
+    fuzz_replay) echo "-max_len=16384" ;;
     *) echo "" ;;
   esac
 }

@@ -8,9 +8,15 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 int main(int argc, char *argv[]) {
+    // What the game is given: a replay's file made absolute here, as the game starts in another folder.
+    std::vector<std::string> gameArgs;
     switch (launcher::parseArguments(argc, argv)) {
         case launcher::Action::Help:
             launcher::printHelp(std::cout);
@@ -22,6 +28,16 @@ int main(int argc, char *argv[]) {
             launcher::printNotUnderstood(std::cerr, argc, argv);
             launcher::printUsage(std::cerr);
             return 2;
+        case launcher::Action::Replay: {
+            std::error_code error;
+            const std::filesystem::path file = std::filesystem::absolute(argv[2], error);
+            if (error) {
+                std::cerr << "zintra: cannot find " << argv[2] << ": " << error.message() << "\n";
+                return 1;
+            }
+            gameArgs = {"--replay", file.string()};
+            break;
+        }
         case launcher::Action::Play:
             break;
     }
@@ -57,7 +73,7 @@ int main(int argc, char *argv[]) {
         // installed files (writable where root plays, or in a prefix in the player's own home).
         const std::filesystem::path scratch = launcher::makeScratchHome(install.data, std::cerr);
         if (scratch.empty()) return 1;
-        const int status = launcher::runAndWait(install.game, scratch, std::cerr);
+        const int status = launcher::runAndWait(install.game, scratch, std::cerr, gameArgs);
         launcher::removeScratchHome(scratch);
         launcher::endAs(status);
     }
@@ -66,8 +82,8 @@ int main(int argc, char *argv[]) {
         std::cerr << "zintra: cannot enter " << dir.string() << ": " << std::strerror(errno) << "\n";
         return 1;
     }
-    char *const args[] = {const_cast<char *>(install.game.c_str()), nullptr};
-    ::execv(install.game.c_str(), args);
+    const std::vector<char *> args = launcher::execArguments(install.game, gameArgs);
+    ::execv(install.game.c_str(), args.data());
     std::cerr << "zintra: cannot start " << install.game.string() << ": " << std::strerror(errno) << "\n";
     return 1;
 }

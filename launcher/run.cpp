@@ -27,7 +27,17 @@ void passOn(int sig) {
 
 }  // namespace
 
-int runAndWait(const std::filesystem::path &game, const std::filesystem::path &dir, std::ostream &log) {
+std::vector<char *> execArguments(const std::filesystem::path &game, const std::vector<std::string> &args) {
+    std::vector<char *> out{const_cast<char *>(game.c_str())};
+    for (const std::string &a : args) out.push_back(const_cast<char *>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+int runAndWait(const std::filesystem::path &game, const std::filesystem::path &dir, std::ostream &log,
+               const std::vector<std::string> &args) {
+    // Made before the fork: the child only execs.
+    const std::vector<char *> argv = execArguments(game, args);
     struct sigaction act {};
     act.sa_handler = passOn;
     sigemptyset(&act.sa_mask);
@@ -45,8 +55,7 @@ int runAndWait(const std::filesystem::path &game, const std::filesystem::path &d
             log << "zintra: cannot enter " << dir.string() << ": " << std::strerror(errno) << "\n";
             ::_exit(1);
         }
-        char *const args[] = {const_cast<char *>(game.c_str()), nullptr};
-        ::execv(game.c_str(), args);
+        ::execv(game.c_str(), argv.data());
         log << "zintra: cannot start " << game.string() << ": " << std::strerror(errno) << "\n";
         log.flush();
         ::_exit(1);

@@ -497,6 +497,7 @@ void TForm2::takeOutsideState() {
 
 void TForm2::beginLocal(Step step, AnsiChar key) {
     takeOutsideState();
+    reseededOutside_ = false;
     if (!recorder_) return;
     if (step == Step::Key) recorder_->beforeKey(*this, key);
     if (step == Step::Tick) recorder_->beforeTick(*this);
@@ -505,7 +506,9 @@ void TForm2::beginLocal(Step step, AnsiChar key) {
 void TForm2::endLocal(Step step, bool failed) {
     platform::RandSeed = randSeed;
     if (!recorder_) return;
-    if (step != Step::None) recorder_->after(*this, step == Step::Tick, failed);
+    // A step that failed part way, or whose events reseeded the generator (the title reseeds it as it
+    // shows), left a value the rules alone would not: the recording takes it as it is.
+    if (step != Step::None) recorder_->after(*this, step == Step::Tick, failed || reseededOutside_);
     if (matchOver_ || recorder_->full()) finishRecording();
 }
 
@@ -513,6 +516,7 @@ void TForm2::happen(Match &, const MatchEvent &e) {
     // Whatever the windows do meanwhile draws on the game's generator where the match left it.
     platform::RandSeed = randSeed;
     carryOut(e);
+    reseededOutside_ = reseededOutside_ || randSeed != platform::RandSeed;
     randSeed = platform::RandSeed;
 }
 

@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <array>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -133,15 +132,14 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
     // seed goes back after it (also when the step fails), and a recording hears of it.
     template <class Body>
     void runLocal(Body &&body, Step step = Step::None, AnsiChar key = 0) {
-        struct End {
-            TForm2 &court;
-            Step step;
-            int failures = std::uncaught_exceptions();
-            ~End() { court.endLocal(step, std::uncaught_exceptions() > failures); }
-        };
         beginLocal(step, key);
-        const End end{*this, step};
-        body();
+        try {
+            body();
+        } catch (...) {
+            endLocal(step, true);
+            throw;
+        }
+        endLocal(step, false);
     }
     void beginLocal(Step step, AnsiChar key);
     void endLocal(Step step, bool failed);
@@ -153,6 +151,7 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
     FigurePictures figures_;
     std::unique_ptr<MatchRecorder> recorder_;
     bool matchOver_ = false;
+    bool reseededOutside_ = false;
     std::unique_ptr<ReplayPlayer> player_;
     std::function<void()> replayEnd_;
 

@@ -56,9 +56,11 @@ bool operator==(const Match &a, const Match &b) {
 
 std::uint64_t matchChecksum(const Match &m) {
     std::uint64_t h = 1469598103934665603ull;
+    // FNV-1a taken a field at a time rather than a byte at a time, with a shift that carries each field's
+    // high bits down into the bits the next multiplication spreads.
     forEachField(m, [&h](const auto &v, std::int64_t, std::int64_t) {
-        const auto x = std::uint64_t(std::int64_t(v));
-        for (int byte = 0; byte < 8; ++byte) h = (h ^ ((x >> (8 * byte)) & 0xFF)) * 1099511628211ull;
+        h = (h ^ std::uint64_t(std::int64_t(v))) * 1099511628211ull;
+        h ^= h >> 29;
     });
     return h;
 }

@@ -160,7 +160,7 @@ struct Match {
 // One tick of a network match or a replay: each key of player 1, then of player 2, as the court's key
 // handler takes it, then the tick. Its events are in m.events; nothing else happens.
 void stepMatch(Match &m, const net::TickInput &input);
-// FNV-1a over every field of the value, events aside.
+// FNV-1a, a field at a time, over every field of the value, events aside.
 std::uint64_t matchChecksum(const Match &m);
 
 static_assert(net::MatchState<Match>);

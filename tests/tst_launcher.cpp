@@ -255,6 +255,11 @@ void TestLauncher::commandLine_data() {
         << "zintra: --help takes no argument, but --version follows it\nUsage: zintra";
     QTest::newRow("a word after -V") << QStringList{"-V", "1"} << 2 << ""
                                      << "zintra: -V takes no argument, but 1 follows it\nUsage: zintra";
+    QTest::newRow("--replay without a file") << QStringList{"--replay"} << 2 << ""
+                                             << "zintra: --replay needs the file to play\nUsage: zintra";
+    QTest::newRow("--replay with two files")
+        << QStringList{"--replay", "a.zrp", "b.zrp"} << 2 << ""
+        << "zintra: --replay takes one file, but b.zrp follows it\nUsage: zintra";
 }
 
 // Help and version need neither a display nor an installation: the launcher is run from the build tree.

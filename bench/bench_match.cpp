@@ -1,0 +1,60 @@
+// The match as a value: what a copy costs (a rollback keeps one per tick), one step run from a value, and
+// the checksum network play compares.
+
+#include "bench/rally.h"
+#include "bench/with_windows.h"
+#include "match/Game.h"
+#include "match/match.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Match rallyValue() {
+    startRally(*Form2);
+    Match m = *Form2;
+    m.waitsInTicks = true;
+    return m;
+}
+
+void keepRallyGoing(Match &m) {
+    if (m.ball.Top < 60 || m.ball.Top > 540) m.ballDY = -m.ballDY;
+    if (m.p1.Left <= -24 || m.p1.Left >= 488) m.p1DX = -m.p1DX;
+    if (m.p2.Left <= -24 || m.p2.Left >= 488) m.p2DX = -m.p2DX;
+}
+
+void BM_CopyMatch(benchmark::State &state) {
+    const Match from = rallyValue();
+    Match to;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&from);
+        to = from;
+        benchmark::DoNotOptimize(&to);
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = double(sizeof(Match));
+}
+BENCHMARK(BM_CopyMatch);
+
+void BM_StepMatch(benchmark::State &state) {
+    Match m = rallyValue();
+    const net::TickInput none;
+    for (auto _ : state) {
+        stepMatch(m, none);
+        keepRallyGoing(m);
+        benchmark::DoNotOptimize(m.ball.Top);
+    }
+}
+BENCHMARK(BM_StepMatch);
+
+void BM_MatchChecksum(benchmark::State &state) {
+    const Match m = rallyValue();
+    for (auto _ : state) benchmark::DoNotOptimize(matchChecksum(m));
+}
+BENCHMARK(BM_MatchChecksum);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    return runWithWindows(argc, argv);
+}
