@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/help.h"
 #include "match/Game.h"
+#include "match/netplay.h"
 #include "match/ngam.h"
 #include "match/schet.h"
 #include "platform/core/errors.h"
@@ -117,6 +118,15 @@ void TForm1::FormShow() {
 }
 
 void TForm1::BitBtn1Click() {
+    if (netplay::NetMatch *n = netplay::NetMatch::current()) {
+        // Over the network the match goes on once both players have pressed it.
+        platform::guarded(this, __func__, [this, n] {
+            platform::openSoundOutput();
+            hide();
+            n->resume();
+        });
+        return;
+    }
     platform::guarded(this, __func__, [this] {
         // Open before the court shows, so the first stroke of the match going on sounds at once.
         platform::openSoundOutput();

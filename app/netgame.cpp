@@ -2,6 +2,7 @@
 
 #include "net/beacon.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "platform/text/cp1251.h"
 #include "platform/ui/fonts.h"
@@ -159,6 +160,8 @@ void NetGameWindow::startHosting() {
                                         setup_.beaconPort, this);
         addressesLabel->setText(localAddresses().join(u'\n'));
         portLabel->setText(QStringLiteral("Порт: %1").arg(session_->port()));
+        qCInfo(platform::logNet, "hosting on port %u with code %04u", unsigned(session_->port()),
+               unsigned(code_));
         codeLabel->setText(QStringLiteral("%1").arg(code_, 4, 10, QLatin1Char('0')));
         pages->setCurrentIndex(1);
     });

@@ -1,6 +1,7 @@
 #include "match/Game.h"
 
 #include "app/Titul.h"
+#include "match/netplay.h"
 #include "match/schet.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
@@ -26,6 +27,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTransform>
 
 TForm2 *Form2 = nullptr;
 
@@ -109,6 +111,8 @@ void paintBall(QPainter &p, const QRegion &region, const court::View &view, cons
 }
 
 bool isBound(const TForm2 &f, platform::AnsiChar c) {
+    // Over the network this side plays with its own player 1 keys alone.
+    if (const netplay::NetMatch *n = netplay::NetMatch::current()) return n->binds(c);
     for (platform::AnsiChar k :
          {f.keyUp1, f.keyDown1, f.keyLeft1, f.keyRight1, f.keyStop1, f.keyHit1, f.keyMirror1, f.keySpinLeft1,
           f.keySpinRight1, f.keyUp2, f.keyDown2, f.keyLeft2, f.keyRight2, f.keyStop2, f.keyHit2, f.keyMirror2,
@@ -119,6 +123,9 @@ bool isBound(const TForm2 &f, platform::AnsiChar c) {
 
 // A controller plays its player's bindings; against the bot player 2 has none.
 std::optional<platform::PadBindings> padBindings(const TForm2 &f, int player) {
+    // Over the network the first controller plays this side's own player 1 keys, which become the agreed
+    // keys of its role as a key press does.
+    if (const netplay::NetMatch *n = netplay::NetMatch::current()) return n->padBindings(player);
     if (player == 1)
         return platform::PadBindings{f.keyUp1,  f.keyDown1,   f.keyLeft1,     f.keyRight1,    f.keyStop1,
                                      f.keyHit1, f.keyMirror1, f.keySpinLeft1, f.keySpinRight1};
@@ -137,7 +144,14 @@ bool capsLockChanges(platform::AnsiChar c) {
 
 TForm2::TForm2()
     : Timer1([this] { Timer1Timer(); }, 1),
-      keyInput([this](AnsiChar c) { FormKeyPress(c); }, [this](AnsiChar c) { return isBound(*this, c); }),
+      keyInput(
+          [this](AnsiChar c) {
+              if (netplay::NetMatch *n = netplay::NetMatch::current())
+                  n->keyTyped(c);
+              else
+                  FormKeyPress(c);
+          },
+          [this](AnsiChar c) { return isBound(*this, c); }),
       gamepads(keyInput.repeat(), [this](int player) { return padBindings(*this, player); }) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Frameless, so no caption shows; the title is what a taskbar or a window switcher names it by.
@@ -170,19 +184,50 @@ TForm2::~TForm2() {
     if (Form2 == this) Form2 = nullptr;
 }
 
+bool TForm2::turned() const {
+    const netplay::NetMatch *n = netplay::NetMatch::current();
+    return n && n->turned();
+}
+
+QRect TForm2::turnedOnCourt(const QRect &r) const {
+    if (!turned()) return r;
+    return {court::kCourtSize.width() - r.x() - r.width(), court::kCourtSize.height() - r.y() - r.height(),
+            r.width(), r.height()};
+}
+
+TextLabel TForm2::nameShown(int player) const {
+    // Turned round, each name stays by its own player's end, upright: the two change places.
+    TextLabel l = player == 1 ? ln1 : ln2;
+    if (turned()) {
+        const TextLabel &other = player == 1 ? ln2 : ln1;
+        l.Left = other.Left;
+        l.Top = other.Top;
+    }
+    return l;
+}
+
 std::array<TForm2::Look, TForm2::kLooks> TForm2::currentLooks() const {
-    const auto picture = [](const FigurePicture &f) {
-        return Look{f.rect(), f.Visible, f.Picture.generation()};
+    const auto picture = [this](const FigurePicture &f) {
+        return Look{turnedOnCourt(f.rect()), f.Visible, f.Picture.generation()};
     };
     const auto label = [](const TextLabel &l) {
         // A new caption of the same extent must still be repainted: its text counts as its picture.
         return Look{l.textRect(), l.Visible && !l.Caption.isEmpty(), l.captionVersion()};
     };
+    // A name's look is its own label's (a copy would count its caption's changes afresh), at the place it
+    // is drawn.
+    const auto name = [this, &label](int player) {
+        const TextLabel &own = player == 1 ? ln1 : ln2;
+        Look look = label(own);
+        const TextLabel shown = nameShown(player);
+        look.rect.translate(shown.Left - own.Left, shown.Top - own.Top);
+        return look;
+    };
     return {Look{Image2.rect(), Image2.Visible, 0},
             Look{Image1.rect(), Image1.Visible, 0},
-            Look{ball.rect(), ball.Visible, 0},
-            label(ln2),
-            label(ln1),
+            Look{turnedOnCourt(ball.rect()), ball.Visible, 0},
+            name(2),
+            name(1),
             label(Label1),
             picture(p1),
             picture(pp1),
@@ -224,7 +269,17 @@ void TForm2::paintEvent(QPaintEvent *event) {
     const CourtPicture *court = Image1.Visible ? &Image1 : Image2.Visible ? &Image2 : nullptr;
     const QPixmap *picture = court ? &court->pixmap(devicePixelRatioF(), view_.scale) : nullptr;
     const QRect courtArea = view_.courtRect();
-    for (const QRect &r : event->region()) {
+    // The guest's court is drawn turned round: the picture, the ball and the figures through a half turn
+    // about the court's centre, the names and messages upright.
+    const bool half = turned();
+    const QTransform turn(-1, 0, 0, -1, 2 * courtArea.x() + courtArea.width(),
+                          2 * courtArea.y() + courtArea.height());
+    QRegion turnedRegion;
+    if (half)
+        for (const QRect &r : event->region()) turnedRegion += turn.mapRect(r);
+    const QRegion &playRegion = half ? turnedRegion : event->region();
+    if (half) p.setTransform(turn);
+    for (const QRect &r : playRegion) {
         // Full screen, the court stands on black.
         const QRect onCourt = r & courtArea;
         if (onCourt != r)
@@ -241,15 +296,24 @@ void TForm2::paintEvent(QPaintEvent *event) {
     }
     const QRegion &region = event->region();
     // Under everything that plays: the ball and the figures pass over it.
+    p.resetTransform();
     paintLabel(p, region, view_, capsNote);
-    paintBall(p, region, view_, ball);
-    paintLabel(p, region, view_, ln2);
-    paintLabel(p, region, view_, ln1);
+    if (half) p.setTransform(turn);
+    paintBall(p, playRegion, view_, ball);
+    p.resetTransform();
+    if (half) {
+        paintLabel(p, region, view_, nameShown(2));
+        paintLabel(p, region, view_, nameShown(1));
+    } else {
+        paintLabel(p, region, view_, ln2);
+        paintLabel(p, region, view_, ln1);
+    }
     paintLabel(p, region, view_, Label1);
-    paintFigure(p, region, view_, p1, figures_);
-    paintFigure(p, region, view_, pp1, figures_);
-    paintFigure(p, region, view_, pp2, figures_);
-    paintFigure(p, region, view_, p2, figures_);
+    if (half) p.setTransform(turn);
+    paintFigure(p, playRegion, view_, p1, figures_);
+    paintFigure(p, playRegion, view_, pp1, figures_);
+    paintFigure(p, playRegion, view_, pp2, figures_);
+    paintFigure(p, playRegion, view_, p2, figures_);
 }
 
 void TForm2::repaintWhole() {
@@ -587,6 +651,12 @@ void TForm2::playReplay(const Replay &replay, std::function<void()> onEnd) {
     // The first tick comes when the recorded one came: after the wait the match started with.
     Timer1.setInterval(replay.setup.kind == ReplayKind::Network || interval <= 0 ? 1 : interval);
     syncView();
+}
+
+void TForm2::followValue() {
+    for (FigurePicture *fig : {&p1, &pp1, &pp2, &p2}) figures_.follow(fig->Picture);
+    Label1.Caption = serviceChange ? QStringLiteral("Переход подачи") : QString();
+    Label2.Caption = QString::number(gameShown);
 }
 
 void TForm2::replayTick() {

@@ -66,6 +66,9 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
 
     // What the match made happen, carried out on the windows.
     void carryOut(const MatchEvent &e);
+    // The figures' pictures and the captions as the value now holds them, where the value was put in
+    // whole (a replay, or the network's rollback) rather than run here.
+    void followValue();
 
     // Recording: a match started from the new-match dialog is recorded from here on, and written to
     // replays/ when it ends, when another one starts, or when the court window goes.
@@ -100,6 +103,13 @@ class TForm2 : public QWidget, public Match, private MatchOutside {
     // are made up for when it wakes.
     void sleepWhileIdle();
     void catchUpTicks(qint64 ticks);
+
+    // A network match's guest sees the court turned round, its own figure at the bottom.
+    bool turned() const;
+    // Where an item of the court shows, in the court's own pixels: turned round for the guest.
+    QRect turnedOnCourt(const QRect &r) const;
+    // A player's name as it is drawn: by that player's end of the court as this side sees it.
+    TextLabel nameShown(int player) const;
 
     // Shows or hides the Caps Lock note for the keyboard's state and the bindings in force.
     void showCapsNote();

@@ -2,6 +2,7 @@
 
 #include "app/Titul.h"
 #include "match/Game.h"
+#include "match/netplay.h"
 #include "match/schet.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
@@ -39,7 +40,8 @@ void setBackground(QWidget *w, const QColor &c) {
 
 TForm4::TForm4() {
     setWindowTitle(QStringLiteral("Выбор соперника"));
-    platform::styleAsToolWindow(this, 219, 109);
+    // One row more than the two choices of a match on one computer: «По сети».
+    platform::styleAsToolWindow(this, 219, 141);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
     setAutoFillBackground(true);
@@ -56,10 +58,13 @@ TForm4::TForm4() {
     RadioButton2->setGeometry(0, 48, 121, 17);
     RadioButton2->setFont(choiceFont);
     RadioButton2->setChecked(true);
+    RadioButton3 = new QRadioButton(QStringLiteral("По сети"), this);
+    RadioButton3->setGeometry(0, 80, 121, 17);
+    RadioButton3->setFont(choiceFont);
     BitBtn1 = new QPushButton(QStringLiteral("Играть"), this);
-    BitBtn1->setGeometry(24, 80, 75, 25);
+    BitBtn1->setGeometry(24, 112, 75, 25);
     BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setGeometry(136, 80, 75, 25);
+    BitBtn2->setGeometry(136, 112, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
 }
@@ -87,6 +92,13 @@ void TForm4::FormShow() {
 }
 
 void TForm4::BitBtn1Click() {
+    if (RadioButton3->isChecked()) {
+        platform::guarded(this, __func__, [this] {
+            hide();
+            netplay::openNetworkGame();
+        });
+        return;
+    }
     platform::guarded(this, __func__, [this] {
         // The device opens during the two seconds before the first serve.
         platform::openSoundOutput();

@@ -17,6 +17,7 @@ class TForm4 : public QWidget {
     QLabel *Image1;
     QRadioButton *RadioButton1;  // "Два игрока"
     QRadioButton *RadioButton2;  // "Игра с ботом"
+    QRadioButton *RadioButton3;  // «По сети»: opens «Сетевая игра»
     QPushButton *BitBtn1;        // "Играть"
     QPushButton *BitBtn2;        // "Отмена"
 

@@ -1,6 +1,7 @@
 // The match tick: the game loop, run each time the court window's timer fires.
 
 #include "match/Game.h"
+#include "match/netplay.h"
 #include "platform/core/errors.h"
 
 namespace {
@@ -87,6 +88,11 @@ void rules::tick(Match &m, MatchOutside &out) {
 }
 
 void TForm2::Timer1Timer() {
+    // Over the network the rollback engine runs the match, and the court shows what it ran.
+    if (netplay::NetMatch *n = netplay::NetMatch::current()) {
+        platform::guarded(this, __func__, [n] { n->timerTick(); });
+        return;
+    }
     if (replaying()) {
         replayTick();
         return;

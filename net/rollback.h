@@ -195,6 +195,15 @@ class Rollback {
     // The first confirmed tick count whose checksums differed: the match can no longer be trusted.
     std::optional<std::uint32_t> mismatch() const { return mismatch_; }
 
+    // Both players' keys of a tick whose partner keys are known, while it is still held (as long as the
+    // observer hears of it): what a recording of the confirmed match writes down.
+    TickInput knownInput(std::uint32_t t) const {
+        TickInput in;
+        in.players[local_] = localKeys(t);
+        in.players[remotePlayer()] = remoteKeys_[t % kRing];
+        return in;
+    }
+
     const State &state() const { return state_; }
     std::uint32_t tick() const { return current_; }
     std::uint32_t confirmedTicks() const { return confirmed_; }

@@ -1,0 +1,161 @@
+// The real match over a simulated link: two match values, each run by its own rollback engine from the
+// handshake's terms, joined by a link with delay, jitter, loss, reordering and duplication, end every tick
+// in the same state as each other and as the same keys run on one value without a network. The keys are
+// the agreed characters each side's key translation gives.
+
+#include "match/match.h"
+#include "match/netkeys.h"
+#include "match/netplay.h"
+#include "tests/netlink.h"
+
+#include <QTest>
+
+#include <random>
+#include <vector>
+
+Q_DECLARE_METATYPE(netsim::Conditions)
+
+namespace {
+
+// The keys of a whole match, found by playing it once on one value: each player walks to the ball, strikes
+// it with a stroke of any kind when it is in reach, and now and then lets it go, so that points are won and
+// lost. The keys are the agreed characters each side's key translation gives; the table is then the
+// script of both sides over the link, so that the same match is played with and without a network.
+struct ScriptedMatch {
+    std::vector<net::TickInput> ticks;
+    std::vector<std::uint64_t> sums;  // the checksum after each tick
+    Match end;
+    int points = 0;
+};
+
+ScriptedMatch playWholeMatch(const Match &start, std::uint32_t seed) {
+    const settings::KeyBindings &agreed = netplay::agreedBindings();
+    const auto key = [&agreed](int player, int role) {
+        return agreed[std::size_t(player * settings::kKeysPerPlayer + role)];
+    };
+    enum { Up, Down, Left, Right, Stop, Hit, Mirror, SpinLeft, SpinRight };
+    std::mt19937 rng(seed);
+    ScriptedMatch r;
+    Match m = start;
+    int lastDir[2] = {0, 0};
+    bool lets[2] = {false, false};  // this rally the player lets the ball go
+    int aim[2] = {33, 33};
+    int lastDY = 0;
+    bool over = false;
+    for (std::uint32_t t = 0; !over && t < 60'000; ++t) {
+        net::TickInput in;
+        // Each time the ball turns towards a player, that player may let it go this time.
+        if (m.ballDY != lastDY && m.ballDY != 0) lets[m.ballDY > 0 ? 0 : 1] = rng() % 6 == 0;
+        lastDY = m.ballDY;
+        for (int p = 0; p < 2; ++p) {
+            net::PlayerKeys &k = in.players[std::size_t(p)];
+            if (t < 4) continue;  // the longest input delay leaves these empty on both sides
+            const FigurePicture &f = p == 0 ? m.p1 : m.p2;
+            const int c = m.ball.Left + 6;
+            const int want = c - aim[p];
+            const int dir = f.Left + 10 < want ? 1 : f.Left - 10 > want ? -1 : 0;
+            if (dir != lastDir[p]) {
+                k.add(key(p, dir > 0 ? Right : dir < 0 ? Left : Stop));
+                lastDir[p] = dir;
+            }
+            const bool towards = p == 0 ? m.ballDY >= 0 : m.ballDY <= 0;
+            const bool inReach = f.Top - 17 <= m.ball.Top && m.ball.Top <= f.Top + 17;
+            if (towards && inReach && !lets[p] && rng() % 3 == 0) {
+                static constexpr int kStrokes[] = {Hit, Hit, Hit, SpinLeft, SpinRight, Mirror};
+                k.add(key(p, kStrokes[rng() % std::size(kStrokes)]));
+                // The next stroke aims elsewhere on the racket.
+                aim[p] = 8 + int(rng() % 50);
+            }
+            // Now and then a step up or back.
+            if (rng() % 400 == 0) k.add(key(p, rng() % 2 ? Up : Down));
+        }
+        stepMatch(m, in);
+        r.ticks.push_back(in);
+        r.sums.push_back(matchChecksum(m));
+        for (const MatchEvent &e : m.events) {
+            if (e.kind == MatchEventKind::ScoreCell) {
+                ++r.points;
+                lets[0] = lets[1] = false;
+            }
+            over = over || e.kind == MatchEventKind::MatchOver;
+        }
+    }
+    r.end = m;
+    return r;
+}
+
+net::Agreement terms(std::uint8_t firstServer, std::uint8_t swingDelay) {
+    net::Agreement a;
+    a.hostName = "Host";
+    a.guestName = "Guest";
+    a.court = net::Court::Sand;
+    a.swingDelay = swingDelay;
+    a.firstServer = firstServer;
+    return a;
+}
+
+}  // namespace
+
+class TestNetMatch : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void overALink_data();
+    void overALink();
+};
+
+void TestNetMatch::overALink_data() {
+    QTest::addColumn<netsim::Conditions>("conditions");
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<int>("firstServer");
+    QTest::addColumn<int>("swingDelay");
+    //                                     one way, jitter, loss, duplicate, reorder, guest faster
+    QTest::newRow("same machine") << netsim::Conditions{0, 0, 0, 0, 0, 0} << 1u << 0 << 2;
+    QTest::newRow("lan, guest serves") << netsim::Conditions{2, 1, 0, 0, 0, 0} << 2u << 1 << 2;
+    QTest::newRow("25 ms, jitter, 10% loss") << netsim::Conditions{25, 10, 0.10, 0, 0, 0} << 3u << 0 << 2;
+    QTest::newRow("50 ms, loss, dup, reorder")
+        << netsim::Conditions{50, 20, 0.10, 0.10, 0.10, 0} << 4u << 1 << 4;
+    QTest::newRow("100 ms, heavy jitter") << netsim::Conditions{100, 60, 0.10, 0.05, 0.05, 0} << 5u << 0 << 2;
+    QTest::newRow("125 ms, guest's clock fast")
+        << netsim::Conditions{125, 30, 0.10, 0.05, 0.05, 0.02} << 6u << 1 << 2;
+    QTest::newRow("125 ms, swing delay 0")
+        << netsim::Conditions{125, 20, 0.10, 0.10, 0.10, 0} << 7u << 0 << 0;
+}
+
+void TestNetMatch::overALink() {
+    QFETCH(netsim::Conditions, conditions);
+    QFETCH(uint, seed);
+    QFETCH(int, firstServer);
+    QFETCH(int, swingDelay);
+    const Match start = netplay::startingMatch(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay)));
+    const ScriptedMatch local = playWholeMatch(start, seed);
+    // A whole match: three games of six points.
+    QCOMPARE(local.points, 18);
+    const auto ticks = std::uint32_t(local.ticks.size());
+    const auto script = [&local](std::uint32_t, int player, std::uint32_t tick) {
+        return tick < local.ticks.size() ? local.ticks[tick].players[std::size_t(player)] : net::PlayerKeys();
+    };
+    const netsim::Result<Match> r = netsim::playOverLink(conditions, seed, ticks, start, script);
+    QVERIFY2(r.finished, "the match was not confirmed to its end");
+
+    for (int i = 0; i < 2; ++i) {
+        const auto &s = r.side[i];
+        QVERIFY2(!s.mismatch, "the checksums differed");
+        QVERIFY(s.stats.checksumsCompared >= ticks / 30 - 2);
+        for (std::uint32_t t = 0; t < ticks; ++t) {
+            if (s.timesConfirmed[t] != 1)
+                QFAIL(qPrintable(QStringLiteral("side %1 confirmed tick %2 %3 times")
+                                     .arg(i)
+                                     .arg(t)
+                                     .arg(s.timesConfirmed[t])));
+            if (s.confirmed[t] != local.sums[t])
+                QFAIL(qPrintable(
+                    QStringLiteral("side %1 differs from the local match at tick %2").arg(i).arg(t)));
+        }
+        QVERIFY(r.last[i] == local.end);
+    }
+    // Over a slow link the partner's keys came late, so the match was really rolled back and run again.
+    if (conditions.oneWayMs >= 25) QVERIFY(r.side[0].stats.rollbacks > 0 && r.side[1].stats.rollbacks > 0);
+}
+
+QTEST_GUILESS_MAIN(TestNetMatch)
+#include "tst_netmatch.moc"
