@@ -13,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -179,6 +183,91 @@ void BM_RallyOverLink(benchmark::State &state) {
     state.counters["mismatches"] = double(bool(r.side[0].mismatch) + bool(r.side[1].mismatch));
 }
 BENCHMARK(BM_RallyOverLink)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// How the partner's figure looks on a player's own screen. Both players walk, step up and back, and strike,
+// each on its own keys, over a link; each side's screen shows its engine's match after each firing of its
+// timer. Against the same match run without a network: the largest step a figure makes by itself in one
+// tick (the larger of the sideways and the up-or-down distance, in pixels; the return to the places of a
+// serve after a point left out), the partner's largest jump between two frames on the screen (likewise,
+// frames across a point left out), and the largest part of a jump that the match itself did not make: the
+// correction of a wrong guess, seen as the figure jumping. Arg: the round trip in ms; jitter of a fifth of
+// the one-way delay each way, 5 % loss.
+void BM_PartnerJump(benchmark::State &state) {
+    const int rtt = int(state.range(0));
+    const netsim::Conditions c{rtt / 2, rtt / 10, 0.05, 0, 0, 0};
+    net::Agreement a;
+    a.swingDelay = 2;
+    const Match start = netplay::startingMatch(a);
+    constexpr std::uint32_t kTicks = 4000;  // a minute of play
+    const auto step = [](const FigurePicture &from, const FigurePicture &to) {
+        return std::max(std::abs(to.Left - from.Left), std::abs(to.Top - from.Top));
+    };
+    // The truth: both figures after each tick (index 0: the start), and where a point was scored.
+    std::vector<FigurePicture> truth[2] = {{start.p1}, {start.p2}};
+    std::vector<int> points{0};  // points scored up to each tick
+    int ownStep = 0;
+    {
+        Match m = start;
+        for (std::uint32_t t = 0; t < kTicks; ++t) {
+            const Match before = m;
+            net::TickInput in;
+            in.players[0] = agreedScript(11, 0, t);
+            in.players[1] = agreedScript(11, 1, t);
+            stepMatch(m, in);
+            const bool point = std::any_of(m.events.begin(), m.events.end(), [](const MatchEvent &e) {
+                return e.kind == MatchEventKind::ScoreCell;
+            });
+            if (!point) ownStep = std::max({ownStep, step(before.p1, m.p1), step(before.p2, m.p2)});
+            truth[0].push_back(m.p1);
+            truth[1].push_back(m.p2);
+            points.push_back(points.back() + int(point));
+        }
+    }
+    int jump[2] = {0, 0}, correction[2] = {0, 0}, beyond[2] = {0, 0};
+    struct Shown {
+        FigurePicture figure;
+        std::uint32_t tick;
+    };
+    std::optional<Shown> last[2];
+    netsim::Result<Match> r;
+    for (auto _ : state) {
+        r = netsim::playOverLink<Match>(
+            c, 11, kTicks, start, agreedScript, {}, [&](int side, const net::Rollback<Match> &e) {
+                const int partner = 1 - side;
+                const std::uint32_t t = std::min(e.tick(), kTicks);
+                const FigurePicture &now = partner == 0 ? e.state().p1 : e.state().p2;
+                if (last[side] && e.tick() <= kTicks) {
+                    const Shown &was = *last[side];
+                    const FigurePicture &from = truth[partner][was.tick], &to = truth[partner][t];
+                    const int off = std::max(std::abs((now.Left - was.figure.Left) - (to.Left - from.Left)),
+                                             std::abs((now.Top - was.figure.Top) - (to.Top - from.Top)));
+                    correction[side] = std::max(correction[side], off);
+                    if (points[t] == points[was.tick]) {
+                        const int d = step(was.figure, now);
+                        jump[side] = std::max(jump[side], d);
+                        if (d > ownStep) ++beyond[side];
+                    }
+                }
+                last[side] = Shown{now, t};
+            });
+    }
+    const double seconds = double(r.elapsedMs) / 1000.0;
+    state.counters["own_largest_step_px"] = ownStep;
+    for (int i = 0; i < 2; ++i) {
+        const char *who = i == 0 ? "host" : "guest";
+        const auto &s = r.side[i];
+        state.counters[std::string(who) + "_partner_jump_px"] = jump[i];
+        state.counters[std::string(who) + "_partner_correction_px"] = correction[i];
+        state.counters[std::string(who) + "_jumps_beyond_step_per_s"] = double(beyond[i]) / seconds;
+        state.counters[std::string(who) + "_rollbacks_per_s"] = double(s.stats.rollbacks) / seconds;
+        state.counters[std::string(who) + "_max_depth"] = s.stats.maxDepth;
+        state.counters[std::string(who) + "_mean_depth"] =
+            s.stats.rollbacks ? double(s.stats.rolledTicks) / double(s.stats.rollbacks) : 0;
+    }
+    state.counters["input_delay"] = r.side[0].inputDelay;
+    state.counters["mismatches"] = double(bool(r.side[0].mismatch) + bool(r.side[1].mismatch));
+}
+BENCHMARK(BM_PartnerJump)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

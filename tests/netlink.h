@@ -135,11 +135,21 @@ struct Result {
     State last[2];  // each side's match when it had confirmed every tick
 };
 
+// Hears every tick each side runs, with that side's engine, as a caller of the engine would.
+template <net::MatchState State = FixtureMatch>
+using Watch = std::function<void(int side, std::uint32_t tick, net::TickRun run, const State &after,
+                                 const net::Rollback<State> &engine)>;
+
+// Sees each side's engine after each firing of its timer: its state is what that side's screen shows.
+template <net::MatchState State = FixtureMatch>
+using Frame = std::function<void(int side, const net::Rollback<State> &engine)>;
+
 // Plays `ticks` scripted ticks over the link until both sides have confirmed them all, or gives up after a
 // simulated minute beyond what the match needs.
 template <net::MatchState State = FixtureMatch>
 Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_t ticks,
-                           const State &start = {}, const KeyScript &script = scriptedKeys) {
+                           const State &start = {}, const KeyScript &script = scriptedKeys,
+                           const Watch<State> &watch = {}, const Frame<State> &frame = {}) {
     using Engine = net::Rollback<State>;
     const int rtt = 2 * c.oneWayMs;
     Result<State> result;
@@ -186,9 +196,10 @@ Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
                     for (const platform::AnsiChar k : script(seed, i, t)) e.addLocalKey(k);
                 s.keysGiven = true;
             }
-            const auto ran =
-                e.advance([&r, &result, i, ticks](std::uint32_t t, net::TickRun run, const State &m) {
+            const auto ran = e.advance(
+                [&r, &result, &e, &watch, i, ticks](std::uint32_t t, net::TickRun run, const State &m) {
                     if (t >= ticks) return;
+                    if (watch) watch(i, t, run, m, e);
                     if (run == net::TickRun::Predicted || run == net::TickRun::Repredicted)
                         ++r.predictedRuns[t];
                     if (run == net::TickRun::Confirmed || run == net::TickRun::Corrected ||
@@ -199,6 +210,7 @@ Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
                     }
                 });
             if (ran == net::Advance::Ran) s.keysGiven = false;
+            if (frame) frame(i, e);
             links[i].sendUnreliable(net::encode(e.outgoing(std::uint32_t(now + 1))), now);
             for (const net::Checksum &sum : e.takeChecksums()) links[i].sendReliable(net::encode(sum), now);
         }

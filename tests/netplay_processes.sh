@@ -4,13 +4,15 @@
 # code the host shows (read from the host's log line) into the window's fields; then both strike every few
 # tenths of a second until the match is over. Both must end with the same games and the same checksum.
 #
-#   tests/netplay_processes.sh BUILD [loopback|netns|loss-ns|relay] [SHOTS_DIR]
+#   tests/netplay_processes.sh BUILD [loopback|vde|netns|loss-ns|relay] [SHOTS_DIR]
 #
 # loopback: both games on 127.0.0.1 in the machine's own network. netns: each game in a network namespace of
 # its own, the two joined by a bridge in a third, every packet leaving either side delayed and lost by netem
-# (NETEM, by default "delay 50ms 10ms loss 5%" on each side: 100 ms ± 20 ms of round trip); needs root.
-# netem rather than vde's wirefilter on tap devices with nftables dropping: one tool in iproute2 gives the
-# delay, the jitter and the loss, with nothing else to install or wire up. loss-ns: one namespace for both
+# (NETEM, by default "delay 50ms 10ms loss 5%" on each side: 100 ms ± 20 ms of round trip); needs root and
+# a kernel with the netem qdisc. vde: each game in a network namespace of its own on a tap device of a
+# vde_switch there, the two switches joined by vde's wirefilter (WIREFILTER, by default "-d 50+10 -l 5": each
+# way 50 ms ± 10 ms and 5 % lost, so 100 ms ± 20 ms of round trip), for kernels without netem; needs root and
+# vde2; wirefilter's own loss stands in for a firewall's. loss-ns: one namespace for both
 # games with netem on its loopback (NETEM as above), for measuring. relay: where the kernel has no netem,
 # the guest calls the host through tests/udp_impair.py, which delays each datagram each way and loses some
 # (RELAY, by default "50 10 0.05": 50 ms ± 10 ms each way, 5 % lost). Not run by ctest: run on request.
@@ -79,6 +81,31 @@ case "$mode" in
         done
         ip -n "$a" addr add 10.231.0.1/24 dev eth0
         ip -n "$b" addr add 10.231.0.2/24 dev eth0
+        host_ns=(ip netns exec "$a")
+        guest_ns=(ip netns exec "$b")
+        address=10.231.0.1
+        ;;
+    vde)
+        command -v wirefilter >/dev/null || fail "vde mode needs vde2 (vde_switch, wirefilter)"
+        a=zintra_np_a$$ b=zintra_np_b$$
+        side=0
+        for n in "$a" "$b"; do
+            side=$((side + 1))
+            namespaces+=("$n")
+            ip netns add "$n"
+            ip -n "$n" link set lo up
+            # The switch makes its tap device in its own namespace; its control socket is a file, so the
+            # wirefilter outside reaches it.
+            ip netns exec "$n" vde_switch -s "$work/sw$side" -t tap0 --daemon --pidfile "$work/sw$side.pid"
+            for _ in $(seq 50); do [ -S "$work/sw$side/ctl" ] && break; sleep 0.1; done
+            pids+=("$(cat "$work/sw$side.pid")")
+            ip -n "$n" addr add "10.231.0.$side/24" dev tap0
+            ip -n "$n" link set tap0 up
+        done
+        # shellcheck disable=SC2086
+        wirefilter -v "$work/sw1:$work/sw2" ${WIREFILTER:--d 50+10 -l 5} --daemon --pidfile "$work/wf.pid"
+        for _ in $(seq 50); do [ -s "$work/wf.pid" ] && break; sleep 0.1; done
+        pids+=("$(cat "$work/wf.pid")")
         host_ns=(ip netns exec "$a")
         guest_ns=(ip netns exec "$b")
         address=10.231.0.1

@@ -6,6 +6,7 @@
 #include "match/match.h"
 #include "match/netkeys.h"
 #include "match/netplay.h"
+#include "match/replay.h"
 #include "tests/netlink.h"
 
 #include <QTest>
@@ -101,6 +102,8 @@ class TestNetMatch : public QObject {
   private Q_SLOTS:
     void overALink_data();
     void overALink();
+    void recordingPlaysBack_data();
+    void recordingPlaysBack();
 };
 
 void TestNetMatch::overALink_data() {
@@ -155,6 +158,66 @@ void TestNetMatch::overALink() {
     }
     // Over a slow link the partner's keys came late, so the match was really rolled back and run again.
     if (conditions.oneWayMs >= 25) QVERIFY(r.side[0].stats.rollbacks > 0 && r.side[1].stats.rollbacks > 0);
+}
+
+void TestNetMatch::recordingPlaysBack_data() {
+    QTest::addColumn<netsim::Conditions>("conditions");
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<int>("firstServer");
+    QTest::newRow("same machine") << netsim::Conditions{0, 0, 0, 0, 0, 0} << 11u << 0;
+    QTest::newRow("100 ms, jitter, loss, reorder")
+        << netsim::Conditions{50, 20, 0.10, 0.05, 0.10, 0.01} << 12u << 1;
+}
+
+// Each side writes down its confirmed match as the network match does, from the engine's known keys as each
+// tick is confirmed; the file read back plays through the rules to the same state at every tick, and ends.
+void TestNetMatch::recordingPlaysBack() {
+    QFETCH(netsim::Conditions, conditions);
+    QFETCH(uint, seed);
+    QFETCH(int, firstServer);
+    const Match start = netplay::startingMatch(terms(std::uint8_t(firstServer), 2));
+    const ScriptedMatch local = playWholeMatch(start, seed);
+    const auto ticks = std::uint32_t(local.ticks.size());
+    const auto script = [&local](std::uint32_t, int player, std::uint32_t tick) {
+        return tick < local.ticks.size() ? local.ticks[tick].players[std::size_t(player)] : net::PlayerKeys();
+    };
+    ReplaySetup setup{ReplayKind::Network, replayProgramVersion(), QStringLiteral("Host"),
+                      QStringLiteral("Guest"), false};
+    MatchRecorder recorders[2] = {MatchRecorder(start, setup), MatchRecorder(start, setup)};
+    std::uint32_t nextConfirmed[2] = {0, 0};
+    bool inOrder = true;
+    const netsim::Watch<Match> record = [&](int side, std::uint32_t t, net::TickRun run, const Match &after,
+                                            const net::Rollback<Match> &engine) {
+        if (run != net::TickRun::Confirmed && run != net::TickRun::Corrected && run != net::TickRun::Kept)
+            return;
+        inOrder = inOrder && t == nextConfirmed[side];
+        nextConfirmed[side] = t + 1;
+        recorders[side].tick(engine.knownInput(t), after);
+    };
+    const netsim::Result<Match> r = netsim::playOverLink(conditions, seed, ticks, start, script, record);
+    QVERIFY(r.finished);
+    QVERIFY2(inOrder, "the confirmed ticks were not heard in order, once each");
+    if (conditions.oneWayMs > 0) QVERIFY(r.side[0].stats.rollbacks > 0 && r.side[1].stats.rollbacks > 0);
+
+    for (int side = 0; side < 2; ++side) {
+        const auto read = decodeReplay(encodeReplay(recorders[side].finish()));
+        QVERIFY(std::holds_alternative<Replay>(read));
+        const Replay &replay = std::get<Replay>(read);
+        QCOMPARE(replay.setup.kind, ReplayKind::Network);
+        QCOMPARE(replay.ticks, qint64(ticks));
+        QVERIFY(replay.start == start);
+        ReplayPlayer player(replay);
+        for (std::uint32_t t = 0; t < ticks; ++t) {
+            const ReplayPlayer::Result result = player.next();
+            if (result != ReplayPlayer::Result::Ticked || matchChecksum(player.value()) != local.sums[t])
+                QFAIL(qPrintable(QStringLiteral("side %1's replay differs at tick %2 (%3)")
+                                     .arg(side)
+                                     .arg(t)
+                                     .arg(int(result))));
+        }
+        QVERIFY(player.value() == local.end);
+        QCOMPARE(player.next(), ReplayPlayer::Result::Ended);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNetMatch)
