@@ -1,8 +1,9 @@
 // Network play's costs. A rollback of 8 ticks with its re-simulation (goal under 0.5 ms), on the real match
 // and on the small fixture match of the tests; the bytes each way in a scripted rally over a simulated link
-// (goal under 8 KB/s), headers of ENet, UDP and IPv4 estimated, with what the engine did meanwhile:
-// rollbacks, their depth, stalls and skipped ticks; and the ticks from a key press to its figure moving on
-// the presser's own screen, in a network match at each input delay and in a local match.
+// (goal under 8 KB/s), headers of ENet, UDP and IPv4 estimated (net_traffic counts them on real ENet), with
+// what the engine did meanwhile: rollbacks, their depth, stalls and skipped ticks; and the ticks from a key
+// press to its figure moving on the presser's own screen, in a network match at each input delay and in a
+// local match.
 
 #include "match/match.h"
 #include "match/netkeys.h"

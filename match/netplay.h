@@ -49,6 +49,8 @@ class NetMatch : public QObject {
     bool turned() const { return local_ == 1; }
     const Match &state() const { return rollback_.state(); }
     const net::Rollback<Match> &rollback() const { return rollback_; }
+    // The connection, until the partner is lost.
+    const net::Session *session() const { return session_.get(); }
 
     // The court window's timer: one tick of the match, or of the lead after a pause.
     void timerTick();

@@ -130,6 +130,11 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     return s;
 }
 
+Traffic Session::traffic() const {
+    return {host_->totalSentData, host_->totalReceivedData, host_->totalSentPackets,
+            host_->totalReceivedPackets};
+}
+
 void Session::send(const Message &message) {
     if (!established_ || over_ || partner_ == nullptr) return;
     sendTo(partner_, message);

@@ -65,6 +65,13 @@ struct Agreement {
     int roundTripMs = 0;  // measured in the handshake: the input delay is picked from it
 };
 
+// What ENet itself has put on the wire and taken from it for this session: its protocol's headers and
+// commands included, UDP's and IP's not.
+struct Traffic {
+    std::uint64_t sentBytes = 0, receivedBytes = 0;
+    std::uint64_t sentPackets = 0, receivedPackets = 0;
+};
+
 struct JoinOptions {
     int timeoutMs = kJoinTimeoutMs;
     std::uint16_t version = kProtocolVersion;  // another only to try a host's refusal
@@ -93,6 +100,7 @@ class Session : public QObject {
     void send(const Message &message);
     // The session's clock in milliseconds, never 0: the stamps of Inputs.
     std::uint32_t clockMs() const { return std::uint32_t(clock_.elapsed()) + 1; }
+    Traffic traffic() const;
 
     // Handles what has arrived and what ENet must resend; the notifier and the timer call it.
     void poll();

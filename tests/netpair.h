@@ -1,0 +1,105 @@
+#pragma once
+
+// Two network matches in one process, each with its own real session over ENet, the guest calling the host
+// through a relay on the loopback address that can be cut. The caller runs both sides' timers itself.
+
+#include "app/Titul.h"
+#include "match/Game.h"
+#include "match/netplay.h"
+#include "net/session.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace netpair {
+
+// Passes datagrams between the guest and the host, until cut.
+class Relay {
+  public:
+    explicit Relay(std::uint16_t hostPort) : hostPort_(hostPort) {
+        socket_.bind(QHostAddress::LocalHost, 0);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+            while (socket_.hasPendingDatagrams()) {
+                const QNetworkDatagram d = socket_.receiveDatagram();
+                if (cut) continue;
+                if (d.senderPort() == hostPort_) {
+                    if (guestPort_ != 0) socket_.writeDatagram(d.data(), QHostAddress::LocalHost, guestPort_);
+                } else {
+                    guestPort_ = std::uint16_t(d.senderPort());
+                    socket_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
+                }
+            }
+        });
+    }
+    std::uint16_t port() const { return socket_.localPort(); }
+    bool cut = false;
+
+  private:
+    QUdpSocket socket_;
+    std::uint16_t hostPort_;
+    std::uint16_t guestPort_ = 0;
+};
+
+// A host and a guest agreed through the relay, each driving its own network match.
+struct Pair {
+    std::unique_ptr<net::Session> hostSession, guestSession;
+    std::unique_ptr<Relay> relay;
+    QPointer<netplay::NetMatch> host, guest;
+
+    // A match still under way goes with the test, before its windows do.
+    ~Pair() {
+        delete host.data();
+        delete guest.data();
+    }
+
+    bool connect() {
+        QString error;
+        hostSession = net::Session::host(0, 4271, {"Host", net::Court::Sand, 2, 0}, &error);
+        if (!hostSession) return false;
+        relay = std::make_unique<Relay>(hostSession->port());
+        guestSession = net::Session::join(QStringLiteral("127.0.0.1"), relay->port(), 4271, "Guest", &error);
+        if (!guestSession) return false;
+        QSignalSpy hostIn(hostSession.get(), &net::Session::established);
+        QSignalSpy guestIn(guestSession.get(), &net::Session::established);
+        QElapsedTimer clock;
+        clock.start();
+        while ((hostIn.isEmpty() || guestIn.isEmpty()) && clock.elapsed() < 5000) QTest::qWait(5);
+        return !hostIn.isEmpty() && !guestIn.isEmpty();
+    }
+    // Both matches, the guest's on these terms (its own by default).
+    void start(std::optional<net::Agreement> guestTerms = std::nullopt) {
+        const net::Agreement h = hostSession->agreement();
+        const net::Agreement g = guestTerms.value_or(guestSession->agreement());
+        host = new netplay::NetMatch(std::move(hostSession), h);
+        guest = new netplay::NetMatch(std::move(guestSession), g);
+        // As the start of a network match leaves the title: «Продолжить» is there for a pause.
+        Form1->BitBtn1->setEnabled(true);
+    }
+    // One tick of both sides' timers, then what arrives in `waitMs`; the court's own timer stays off, since
+    // the test is both sides' timer.
+    void tick(int waitMs = platform::kTickPeriodMs) {
+        for (netplay::NetMatch *m : {host.data(), guest.data()})
+            if (m) m->timerTick();
+        Form2->Timer1.setInterval(0);
+        QTest::qWait(waitMs);
+        Form2->Timer1.setInterval(0);
+    }
+    // Ticks until `done` holds, or gives up after `ms`.
+    bool tickUntil(const std::function<bool()> &done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) tick();
+        return done();
+    }
+};
+
+}  // namespace netpair
