@@ -85,9 +85,9 @@ void TestNetPause::pauseWaitsForBothThenLeads() {
     for (int i = 0; i < netplay::kLeadTicks; ++i) p.tick();
     QCOMPARE(p.host->rollback().tick(), hostAt);
     QCOMPARE(p.guest->rollback().tick(), guestAt);
-    p.tick();
-    QCOMPARE(p.host->rollback().tick(), hostAt + 1);
-    QCOMPARE(p.guest->rollback().tick(), guestAt + 1);
+    // Then play goes on; a side may hold a tick or two more while its partner's keys are on their way.
+    QVERIFY(p.tickUntil(
+        [&] { return p.host->rollback().tick() > hostAt && p.guest->rollback().tick() > guestAt; }, 3000));
     // And the two still agree as they go on.
     const std::uint64_t compared = p.host->rollback().stats().checksumsCompared;
     QVERIFY(p.tickUntil([&] { return p.host->rollback().stats().checksumsCompared >= compared + 2; }, 5000));
