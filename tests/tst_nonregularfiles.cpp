@@ -69,14 +69,14 @@ class Watchdog {
 
 }  // namespace
 
-class TstSpecialFiles : public QObject {
+class TstNonRegularFiles : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void pipeIsRefused_data();
     void pipeIsRefused();
 };
 
-void TstSpecialFiles::pipeIsRefused_data() {
+void TstNonRegularFiles::pipeIsRefused_data() {
     QTest::addColumn<QStringList>("pipes");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
@@ -93,7 +93,7 @@ void TstSpecialFiles::pipeIsRefused_data() {
                                                  << "Cannot open file image/p1left1.bmp.";
 }
 
-void TstSpecialFiles::pipeIsRefused() {
+void TstNonRegularFiles::pipeIsRefused() {
     QFETCH(QStringList, pipes);
     QFETCH(QString, caption);
     QFETCH(QString, text);
@@ -125,5 +125,5 @@ void TstSpecialFiles::pipeIsRefused() {
     QCOMPARE(g.boxes.boxes[0].text, text);
 }
 
-QTEST_MAIN(TstSpecialFiles)
-#include "tst_specialfiles.moc"
+QTEST_MAIN(TstNonRegularFiles)
+#include "tst_nonregularfiles.moc"
