@@ -1,8 +1,8 @@
 #include "app/windows.h"
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/replay.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "rules/replay.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
@@ -52,9 +52,9 @@ int main(int argc, char *argv[]) {
             destroyWindows();
             return 1;
         }
-        Form2->playReplay(std::get<Replay>(replay), [] { QCoreApplication::quit(); });
+        windows().court->playReplay(std::get<Replay>(replay), [] { QCoreApplication::quit(); });
     } else {
-        Form1->show();
+        windows().title->show();
     }
     const int rc = QApplication::exec();
     destroyWindows();

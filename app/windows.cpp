@@ -1,26 +1,128 @@
 #include "app/windows.h"
 
-#include "app/Titul.h"
-#include "app/about.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
-#include "settings/optio.h"
+#include "app/creditswindow.h"
+#include "app/helpdialog.h"
+#include "app/netgamewindow.h"
+#include "app/newmatchdialog.h"
+#include "app/optionswindow.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "match/networkmatch.h"
+#include "match/scorepanel.h"
+#include "platform/core/errors.h"
+#include "platform/core/integers.h"
+#include "platform/sound/waveplayer.h"
+#include "platform/text/cp1251.h"
+#include "settings/keylines.h"
+
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+Windows *g_windows = nullptr;
+
+NetGameSetup netGameSetup(const settings::SettingsLines &lines) {
+    NetGameSetup setup;
+    setup.name = platform::toCp1251(lines.line(settings::kPlayer1Name));
+    setup.court = lines.line(settings::kCourt) == settings::kSand ? net::Court::Sand : net::Court::Grass;
+    if (const auto delay = platform::parseInt(lines.line(settings::kDelay)))
+        setup.swingDelay = std::uint8_t(std::clamp(*delay, 0, net::kMaxSwingDelay));
+    // A second game on the same computer, for trying it out: another port, given from outside.
+    bool ok = false;
+    const uint port = qEnvironmentVariableIntValue("ZINTRA_NET_PORT", &ok);
+    if (ok && port > 0 && port <= 65535) setup.port = std::uint16_t(port);
+    return setup;
+}
+
+void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &agreement) {
+    std::unique_ptr<net::Session> session = window->takeSession();
+    window->deleteLater();
+    if (!session) {
+        w.title->show();
+        return;
+    }
+    netplay::LocalSide side;
+    side.keys = settings::readKeyLines(settings::kFileName);
+    side.soundOn = w.settings.line(settings::kSound) != settings::kSoundOff;
+    // The device opens during the two seconds before the first serve, as in a match on one computer.
+    platform::openSoundOutput();
+    w.title->resumeButton->setEnabled(true);
+    w.panel->clearPoints();
+    // The names as they came, plain text; the host's is player 1's.
+    w.court->showNames(platform::fromCp1251(agreement.hostName), platform::fromCp1251(agreement.guestName));
+    w.panel->markServer(agreement.firstServer == 0 ? 1 : 2);
+    w.court->showCourt(agreement.court == net::Court::Grass);
+    // It goes by itself once both sides are done with it, or with the court.
+    auto *match = new netplay::NetworkMatch(std::move(session), agreement, side, *w.court);
+    match->setParent(w.court);
+    w.court->play(*match);
+    // The waits are the match's own, in ticks: the court's timer runs at its pace throughout.
+    w.court->setTimerInterval(1);
+    w.panel->show();
+    w.court->show();
+    w.court->syncView();
+}
+
+void wire(Windows &w) {
+    QObject::connect(w.title, &TitleWindow::newMatchWanted, w.newMatch, &QWidget::show);
+    QObject::connect(w.title, &TitleWindow::optionsWanted, w.options, &QWidget::show);
+    QObject::connect(w.title, &TitleWindow::creditsWanted, w.credits, [&w] { w.credits->exec(); });
+    QObject::connect(w.title, &TitleWindow::resumeWanted, w.court, &CourtWindow::resume);
+    QObject::connect(w.title, &TitleWindow::helpWanted, w.title, [](QWidget *over) { showHelp(over); });
+    QObject::connect(w.court, &CourtWindow::helpWanted, w.court, [](QWidget *over) { showHelp(over); });
+    QObject::connect(w.court, &CourtWindow::titleWanted, w.title, &QWidget::show);
+    QObject::connect(w.court, &CourtWindow::resumeAvailable, w.title->resumeButton, &QWidget::setEnabled);
+    QObject::connect(w.newMatch, &NewMatchDialog::titleWanted, w.title, &QWidget::show);
+    QObject::connect(w.newMatch, &NewMatchDialog::resumeAvailable, w.title->resumeButton, &QWidget::setEnabled);
+    QObject::connect(w.newMatch, &NewMatchDialog::networkWanted, w.title, [&w] { openNetworkGame(w); });
+    QObject::connect(w.options, &OptionsWindow::titleWanted, w.title, &QWidget::show);
+}
+
+}  // namespace
+
+void openNetworkGame(Windows &w) {
+    auto *window = new NetGameWindow(netGameSetup(w.settings));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QObject::connect(window, &NetGameWindow::cancelled, window, [&w, window] {
+        window->deleteLater();
+        w.title->show();
+    });
+    QObject::connect(window, &NetGameWindow::established, window, [&w, window](const net::Agreement &agreement) {
+        platform::guarded(w.court, "startMatch", [&w, window, &agreement] { startNetworkMatch(w, window, agreement); });
+    });
+    window->show();
+}
 
 void createWindows() {
-    Form1 = new TForm1();
-    Form2 = new TForm2();
-    Form4 = new TForm4();
-    Form5 = new TForm5();
-    Form3 = new TForm3();
-    Form61 = new TForm61();
+    g_windows = new Windows;
+    Windows &w = *g_windows;
+    w.title = new TitleWindow(w.settings);
+    w.panel = new ScorePanel();
+    w.court = new CourtWindow(*w.panel);
+    w.panel->setCourt(w.court);
+    w.newMatch = new NewMatchDialog(*w.court, *w.panel, w.settings);
+    w.options = new OptionsWindow();
+    w.credits = new CreditsWindow();
+    wire(w);
 }
 
 void destroyWindows() {
-    delete Form61;
-    delete Form3;
-    delete Form5;
-    delete Form4;
-    delete Form2;
-    delete Form1;
+    if (!g_windows) return;
+    Windows &w = *g_windows;
+    delete w.credits;
+    delete w.options;
+    delete w.newMatch;
+    // The court before its panel, which it reaches while it goes.
+    delete w.court;
+    delete w.panel;
+    delete w.title;
+    delete g_windows;
+    g_windows = nullptr;
+}
+
+Windows &windows() {
+    return *g_windows;
 }

@@ -1,6 +1,35 @@
 #pragma once
 
-// Creates the six windows, hidden, in their fixed order; the first is the main window.
+// The six windows, made once, hidden, where the program starts (main and the tests make them the same
+// way), and wired here: a window that wants another says so by a signal, and only this file knows who
+// answers.
+
+#include "settings/lines.h"
+
+class CourtWindow;
+class CreditsWindow;
+class NewMatchDialog;
+class OptionsWindow;
+class ScorePanel;
+class TitleWindow;
+
+struct Windows {
+    // The settings file's lines as the title last loaded them.
+    settings::SettingsLines settings;
+    TitleWindow *title = nullptr;  // the main window
+    CourtWindow *court = nullptr;
+    NewMatchDialog *newMatch = nullptr;
+    ScorePanel *panel = nullptr;
+    OptionsWindow *options = nullptr;
+    CreditsWindow *credits = nullptr;
+};
+
+// Creates the windows, hidden, and wires them.
 void createWindows();
 // Destroys them again, in the reverse order.
 void destroyWindows();
+// The windows made by createWindows().
+Windows &windows();
+
+// Opens «Сетевая игра» in the title's place; a match starts when the handshake is done.
+void openNetworkGame(Windows &w);

@@ -2,7 +2,7 @@
 // figures' pictures on a larger court.
 
 #include "match/courtview.h"
-#include "match/items.h"
+#include "match/courtitems.h"
 
 #include <QFile>
 
@@ -32,49 +32,11 @@ const QPixmap &CourtPicture::pixmap(qreal devicePixelRatio, qreal scale) const {
     return pixmap_;
 }
 
-namespace {
-
-const FigurePictures *currentPictures = nullptr;
-
-}  // namespace
-
-QString FigureLook::file(Figure figure, Shown shown) {
-    static constexpr const char *kBuiltIn[] = {":/figures/p1.bmp", ":/figures/pp1.bmp", ":/figures/pp2.bmp",
-                                               ":/figures/p2.bmp"};
-    // A player's two images and the files they are read from: the stem, then "" at rest, "1" or "2" in a
-    // swing.
-    static constexpr const char *kStem[] = {"p1left", "p1right", "p2left", "p2right"};
-    static constexpr const char *kPhase[] = {"", "", "1", "2"};
-    if (shown == BuiltIn) return QString::fromLatin1(kBuiltIn[figure]);
-    return QStringLiteral("image/%1%2.bmp").arg(QLatin1String(kStem[figure]), QLatin1String(kPhase[shown]));
-}
-
-const QImage &FigureLook::image() const {
-    static const QImage none;
-    const FigurePictures *pictures = FigurePictures::current();
-    return pictures ? pictures->picture(figure()).image() : none;
-}
-
-const QPixmap &FigureLook::pixmap() const {
-    static const QPixmap none;
-    const FigurePictures *pictures = FigurePictures::current();
-    return pictures ? pictures->picture(figure()).pixmap() : none;
-}
-
 FigurePictures::FigurePictures() {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const FigureLook look{FigureLook::Figure(i)};
         load(look.figure(), look.shown(), look.generation());
     }
-    currentPictures = this;
-}
-
-FigurePictures::~FigurePictures() {
-    if (currentPictures == this) currentPictures = nullptr;
-}
-
-const FigurePictures *FigurePictures::current() {
-    return currentPictures;
 }
 
 void FigurePictures::load(FigureLook::Figure figure, FigureLook::Shown shown, int generation) {

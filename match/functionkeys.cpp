@@ -1,36 +1,31 @@
-// The court window's function keys. They type no character, so they never reach FormKeyPress and no binding
+// The court window's function keys. They type no character, so they never reach keyTyped and no binding
 // can want them.
 
-#include "app/help.h"
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "platform/core/errors.h"
 #include "platform/sound/waveplayer.h"
 
-namespace {
-
 // The match waits while the help is open, as behind an error box: the timer is held and goes on where it
 // was once the help closes, and no controller plays meanwhile.
-void helpWhileTheMatchWaits(TForm2 &court) {
+void CourtWindow::helpWhileTheMatchWaits() {
     struct Wait {
-        TForm2 &court;
-        explicit Wait(TForm2 &c) : court(c) {
-            court.Timer1.hold();
+        CourtWindow &court;
+        explicit Wait(CourtWindow &c) : court(c) {
+            court.timer.hold();
             court.gamepads.stop();
         }
         ~Wait() {
             if (court.isVisible()) court.gamepads.start();
-            court.Timer1.release();
+            court.timer.release();
         }
-    } wait(court);
-    showHelp(&court);
+    } wait(*this);
+    Q_EMIT helpWanted(this);
 }
 
-}  // namespace
-
-bool TForm2::FunctionKeyPress(int qtKey) {
+bool CourtWindow::functionKey(int qtKey) {
     switch (qtKey) {
         case Qt::Key_F1:
-            platform::guarded(this, __func__, [this] { helpWhileTheMatchWaits(*this); });
+            platform::guarded(this, __func__, [this] { helpWhileTheMatchWaits(); });
             return true;
         case Qt::Key_F9:
             platform::guarded(this, __func__, [] { platform::setSoundMuted(!platform::soundMuted()); });

@@ -1,10 +1,8 @@
 // The court timer's sleep: while the court is hidden and nothing can move, a tick would only count the
 // swing pacing on, so the timer sleeps and waking makes up for the ticks it skipped.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/schet.h"
-#include "platform/core/integers.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 
 namespace {
 
@@ -19,26 +17,33 @@ bool figureAtRest(const FigurePicture &main, const FigurePicture &twin, int ball
 
 }  // namespace
 
-bool TForm2::nothingCanMove() const {
-    const int ballCentre = ball.Left + 6;
-    return !isVisible() && !Form5->isVisible() && Timer1.Interval() == 1 && Label1.Caption.isEmpty() &&
-           ballDX == 0 && ballDY == 0 && spin == 0 && p1DX == 0 && p2DX == 0 && ball.Left >= 0 &&
-           ball.Left <= 513 && ball.Top >= 0 && ball.Top <= 600 && !Form1->CheckBox1.Checked && swing1 <= 0 &&
-           swing2 <= 0 && platform::parseInt(anm.Caption).has_value() &&
-           figureAtRest(p1, pp1, ballCentre, 328, 584) && figureAtRest(p2, pp2, ballCentre, 24, 280);
+bool CourtWindow::nothingCanMove() const {
+    const Match &m = match();
+    const int ballCentre = m.ball.Left + 6;
+    const auto sideAtRest = [&m, ballCentre](int i) {
+        const Side &side = m.sides[std::size_t(i)];
+        return side.dx == 0 && side.swing <= 0 &&
+               figureAtRest(side.racketRight, side.racketLeft, ballCentre, kSideGeometry[i].topMin,
+                            kSideGeometry[i].topMax);
+    };
+    return !isVisible() && !panel_.isVisible() && timer.Interval() == 1 && !m.serviceChange && m.ballDX == 0 &&
+           m.ballDY == 0 && m.spin == 0 && m.ball.Left >= 0 && m.ball.Left <= 513 && m.ball.Top >= 0 &&
+           m.ball.Top <= 600 && !m.bot && m.animDelayValid && sideAtRest(0) && sideAtRest(1);
 }
 
-void TForm2::sleepWhileIdle() {
+void CourtWindow::sleepWhileIdle() {
     if (nothingCanMove())
-        Timer1.sleep([this](qint64 missed) { catchUpTicks(missed); });
+        timer.sleep([this](qint64 missed) { catchUpTicks(missed); });
     else
-        Timer1.wake();
+        timer.wake();
 }
 
 // What the skipped ticks did: step 14 alone, `ticks` times, on the delay as it stands.
-void TForm2::catchUpTicks(qint64 ticks) {
+void CourtWindow::catchUpTicks(qint64 ticks) {
     if (ticks <= 0) return;
-    const int delay = platform::parseInt(anm.Caption).value_or(0);
-    animTick = animTick + 1 >= delay ? 0 : animTick + 1;
-    if (delay > 1) animTick = int((animTick + (ticks - 1)) % delay);
+    // Only the court's own match sleeps.
+    Match &m = local().value();
+    const int delay = m.animDelayValid ? m.animDelay : 0;
+    m.animTick = m.animTick + 1 >= delay ? 0 : m.animTick + 1;
+    if (delay > 1) m.animTick = int((m.animTick + (ticks - 1)) % delay);
 }

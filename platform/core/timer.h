@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/tickperiod.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -13,9 +15,6 @@ qint64 monotonicNs();
 inline qint64 monotonicMs() {
     return monotonicNs() / 1'000'000;
 }
-
-// The game's tick period: any interval shorter than this runs at this period.
-inline constexpr int kTickPeriodMs = 15;
 
 // A timer with the old meaning of its interval: 0 stops it, anything else runs it, at no less than
 // the tick period. Setting the interval it already has changes nothing, so a running period is not

@@ -1,0 +1,27 @@
+#pragma once
+
+// «Как играть»: both players' keys as the settings file holds them, what the strokes do, when a stroke
+// reaches the ball and what the score panel's mark means. Opened with F1 over the title window and the court,
+// and by a button of the options.
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+
+class HelpDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Reads the keys and the names from the settings file now; without the file the keys show as unknown.
+    explicit HelpDialog(QWidget *parent);
+
+    // The keys' names, in the order of their settings lines: player 1's nine, then player 2's.
+    std::array<QLabel *, 18> keyLabels{};
+    QLabel *name1 = nullptr;
+    QLabel *name2 = nullptr;
+    QLabel *text = nullptr;  // what the strokes do, the reach, the mark, the keys of every match
+};
+
+// Opens the help over `parent` and returns once it is closed.
+void showHelp(QWidget *parent);

@@ -1,0 +1,315 @@
+#include "match/networkmatch.h"
+
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/messages.h"
+#include "rules/netkeys.h"
+
+#include <algorithm>
+
+namespace netplay {
+
+MatchSetup matchSetup(const net::Agreement &agreement) {
+    MatchSetup setup;
+    setup.waitsInTicks = true;
+    setup.bot = false;
+    // Both run the same match: the sound is on in the value, and each side's own setting decides whether
+    // it hears it.
+    setup.soundOn = true;
+    const settings::KeyBindings &k = agreedBindings();
+    for (int side = 0; side < 2; ++side) {
+        std::array<platform::AnsiChar, SideKeys::kCount> keys{};
+        for (int i = 0; i < SideKeys::kCount; ++i)
+            keys[std::size_t(i)] = k[std::size_t(side * SideKeys::kCount + i)];
+        setup.keys[std::size_t(side)].set(keys);
+    }
+    setup.server = agreement.firstServer == 0 ? 0 : 1;
+    setup.animDelay = std::clamp(int(agreement.swingDelay), 0, net::kMaxSwingDelay);
+    return setup;
+}
+
+void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) {
+    const bool first = run == net::TickRun::Confirmed || run == net::TickRun::Predicted;
+    const bool confirmed =
+        run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
+    for (const MatchEvent &e : after.events) {
+        if (e.kind == MatchEventKind::Sound) {
+            // This side's own strokes sound at once; the partner's once its keys are known.
+            const bool mine = e.a == local_ + 1;
+            if ((mine ? first : confirmed) && soundOn_) view_.carryOut(e);
+            continue;
+        }
+        // Everything else follows the confirmed match only: the score, the end.
+        if (confirmed) confirmedEvents_.push_back(e);
+    }
+    if (confirmed) {
+        lastConfirmedTick_ = tick;
+        for (const MatchEvent &e : after.events)
+            if (e.kind == MatchEventKind::MatchOver) {
+                endTicks_ = tick + 1;
+                endSum_ = matchChecksum(after);
+            }
+        if (recorder_ && !recorder_->full()) recorder_->tick(rollback_.knownInput(tick), after);
+    }
+}
+
+void NetworkMatch::show() {
+    // The court paints from the engine's current match.
+    view_.followValue();
+    std::vector<MatchEvent> events;
+    events.swap(confirmedEvents_);
+    bool over = false;
+    for (const MatchEvent &e : events) over = over || e.kind == MatchEventKind::MatchOver;
+    if (over) {
+        const auto stats = rollback_.stats();
+        // The confirmed match as its last tick left it, which both sides must have alike.
+        qCInfo(platform::logNet, "match over: checksum %016llx after %u ticks",
+               static_cast<unsigned long long>(endSum_), endTicks_);
+        qCInfo(platform::logNet,
+               "rollback figures: %llu rollbacks, %llu ticks run again, deepest %u, %llu stalls, %llu skips, "
+               "%llu checksums compared, input delay %d, round trip %d ms",
+               static_cast<unsigned long long>(stats.rollbacks),
+               static_cast<unsigned long long>(stats.rolledTicks), stats.maxDepth,
+               static_cast<unsigned long long>(stats.stalls), static_cast<unsigned long long>(stats.skips),
+               static_cast<unsigned long long>(stats.checksumsCompared), rollback_.inputDelay(),
+               rollback_.roundTripMs());
+        // The court's timer stops before the end's box, whose loop would run it on; the record is
+        // written before the box too, so that it is there whenever the game is left.
+        over_ = true;
+        saveRecording();
+        leaveCourt();
+        view_.setTimerInterval(0);
+        keepAlive_.start();
+        if (session_) session_->send(net::End{net::EndReason::Finished});
+    }
+    const Busy busy(*this);
+    for (const MatchEvent &e : events) {
+        switch (e.kind) {
+            case MatchEventKind::ScoreCell:
+            case MatchEventKind::ServerMark:
+            case MatchEventKind::MatchOver:
+            case MatchEventKind::ResumeOff:
+            case MatchEventKind::PanelHidden:
+            case MatchEventKind::CourtClosed:
+            case MatchEventKind::TitleShown:
+                view_.carryOut(e);
+                break;
+            default:
+                // The pictures and the captions follow the value itself; the timer keeps its pace, since
+                // the waits are counted in ticks; the sounds were carried out as the ticks ran.
+                break;
+        }
+    }
+    if (over) finish();
+}
+
+NetworkMatch::Busy::Busy(NetworkMatch &m) : m_(m) {
+    ++m_.busy_;
+}
+
+NetworkMatch::Busy::~Busy() {
+    if (--m_.busy_ == 0 && m_.finishWanted_) {
+        m_.finishWanted_ = false;
+        m_.finish();
+    }
+}
+
+NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agreement &agreement,
+                           const LocalSide &side, MatchView &view)
+    : session_(std::move(session)),
+      agreement_(agreement),
+      local_(agreement.role == net::Role::Host ? 0 : 1),
+      own_(side.keys),
+      view_(view),
+      rollback_(startingMatch(matchSetup(agreement)),
+                net::RollbackOptions{local_, net::inputDelayFor(agreement.roundTripMs), agreement.roundTripMs,
+                                     platform::kTickPeriodMs}) {
+    ReplaySetup setup;
+    setup.kind = ReplayKind::Network;
+    setup.version = replayProgramVersion();
+    setup.name1 = platform::fromCp1251(agreement.hostName);
+    setup.name2 = platform::fromCp1251(agreement.guestName);
+    setup.grass = agreement.court == net::Court::Grass;
+    recorder_ = std::make_unique<MatchRecorder>(rollback_.state(), setup);
+    soundOn_ = side.soundOn;
+    connect(session_.get(), &net::Session::received, this, &NetworkMatch::received);
+    connect(session_.get(), &net::Session::failed, this, &NetworkMatch::failed);
+    keepAlive_.setInterval(platform::kTickPeriodMs);
+    connect(&keepAlive_, &QTimer::timeout, this, &NetworkMatch::send);
+    qCInfo(platform::logNet, "network match as %s, round trip %d ms, input delay %d",
+           local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.inputDelay());
+}
+
+NetworkMatch::~NetworkMatch() = default;
+
+void NetworkMatch::leaveCourt() {
+    // From now on the court's keys and timer belong to whatever match comes next.
+    if (leftCourt_) return;
+    leftCourt_ = true;
+    view_.driverEnded();
+}
+
+bool NetworkMatch::binds(platform::AnsiChar c) const {
+    return std::find(own_.begin(), own_.begin() + settings::kKeysPerPlayer, c) !=
+           own_.begin() + settings::kKeysPerPlayer;
+}
+
+std::optional<platform::PadBindings> NetworkMatch::padBindings(int player) const {
+    if (player != 1) return std::nullopt;
+    return platform::PadBindings{own_[0], own_[1], own_[2], own_[3], own_[4],
+                                 own_[5], own_[6], own_[7], own_[8]};
+}
+
+void NetworkMatch::keyTyped(platform::AnsiChar c) {
+    if (over_ || paused_) return;
+    if (c == 27) {
+        pause();
+        return;
+    }
+    for (const platform::AnsiChar k : agreedKeys(c, own_, local_)) rollback_.addLocalKey(k);
+}
+
+void NetworkMatch::timerTick() {
+    if (over_) return;
+    if (paused_) return;
+    if (leadLeft_ > 0) {
+        --leadLeft_;
+        send();
+        return;
+    }
+    rollback_.advance(
+        [this](std::uint32_t tick, net::TickRun run, const Match &after) { onTick(tick, run, after); });
+    send();
+    if (const auto at = rollback_.mismatch()) {
+        qCWarning(platform::logNet, "the two games differ after %u ticks", *at);
+        stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+        return;
+    }
+    show();
+}
+
+void NetworkMatch::send() {
+    if (!session_) return;
+    session_->send(rollback_.outgoing(session_->clockMs()));
+    for (const net::Checksum &sum : rollback_.takeChecksums()) session_->send(sum);
+}
+
+void NetworkMatch::received(const net::Message &message) {
+    if (const auto *in = std::get_if<net::Inputs>(&message)) {
+        rollback_.receive(*in, session_->clockMs());
+    } else if (const auto *sum = std::get_if<net::Checksum>(&message)) {
+        rollback_.receive(*sum);
+    } else if (std::holds_alternative<net::Pause>(message)) {
+        partnerResumed_ = false;
+        if (!paused_) enterPause();
+    } else if (std::holds_alternative<net::Continue>(message)) {
+        partnerResumed_ = true;
+        if (paused_ && resumed_) startLead();
+    } else if (const auto *end = std::get_if<net::End>(&message)) {
+        partnerOver_ = true;
+        if (end->reason == net::EndReason::Desync && !over_)
+            stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+        else if (end->reason == net::EndReason::Left && !over_)
+            stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+        else if (over_)
+            finish();
+    }
+}
+
+void NetworkMatch::failed(net::Trouble) {
+    session_.release()->deleteLater();
+    // The partner finished its match and left: this side's end comes from its own ticks.
+    if (partnerOver_ || over_) {
+        finish();
+        return;
+    }
+    stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+}
+
+void NetworkMatch::pause() {
+    if (paused_ || over_) return;
+    if (session_) session_->send(net::Pause{rollback_.tick()});
+    enterPause();
+}
+
+void NetworkMatch::enterPause() {
+    paused_ = true;
+    resumed_ = false;
+    leadLeft_ = 0;
+    keepAlive_.start();
+    view_.showNote(QString());
+    // As Escape in a match on one computer: the court goes, the title comes with «Продолжить».
+    view_.setTimerInterval(0);
+    view_.carryOut({MatchEventKind::TitleShown});
+    view_.carryOut({MatchEventKind::CourtHidden});
+    view_.carryOut({MatchEventKind::PanelHidden});
+}
+
+void NetworkMatch::resume() {
+    if (!paused_ || over_) return;
+    resumed_ = true;
+    if (session_) session_->send(net::Continue{rollback_.tick()});
+    view_.setTimerInterval(1);
+    if (partnerResumed_)
+        startLead();
+    else
+        view_.showNote(QStringLiteral("Ждём второго игрока…"));
+}
+
+void NetworkMatch::startLead() {
+    paused_ = false;
+    resumed_ = false;
+    partnerResumed_ = false;
+    leadLeft_ = kLeadTicks;
+    keepAlive_.stop();
+    view_.showNote(QString());
+}
+
+void NetworkMatch::stop(const QString &box, net::EndReason reason) {
+    if (over_) return;
+    over_ = true;
+    if (session_) session_->send(net::End{reason});
+    keepAlive_.stop();
+    view_.showNote(QString());
+    view_.setTimerInterval(0);
+    view_.carryOut({MatchEventKind::CourtHidden});
+    view_.carryOut({MatchEventKind::PanelHidden});
+    view_.carryOut({MatchEventKind::ResumeOff});
+    leaveCourt();
+    // Kept whatever ended it: after a mismatch each side's record shows where the two went apart.
+    saveRecording();
+    {
+        const Busy busy(*this);
+        if (!box.isEmpty()) platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, box});
+        view_.carryOut({MatchEventKind::TitleShown});
+    }
+    finish();
+}
+
+void NetworkMatch::saveRecording() {
+    if (!recorder_) return;
+    const std::unique_ptr<MatchRecorder> recorder = std::move(recorder_);
+    if (const auto path = saveReplay(recorder->finish()))
+        qCInfo(platform::logNet, "replay written: %s", qPrintable(*path));
+}
+
+void NetworkMatch::finish() {
+    // A box of this match may still be open, its loop having brought what ends the session: the match
+    // goes once that box is closed.
+    if (busy_ > 0) {
+        finishWanted_ = true;
+        return;
+    }
+    saveRecording();
+    // The partner must still hear this side's last keys before the connection goes: it goes once the
+    // partner has finished too, or its silence ended the session.
+    if (session_ && !partnerOver_) {
+        keepAlive_.start();
+        return;
+    }
+    keepAlive_.stop();
+    leaveCourt();
+    deleteLater();
+}
+
+}  // namespace netplay

@@ -1,0 +1,122 @@
+#pragma once
+
+// A match against a player on another computer. The court's timer drives the rollback engine: each tick it
+// runs the match on this side's keys at once and guesses the partner's, sends this side's keys on the
+// unsequenced channel and the checksums on the reliable one, and takes in what the partner sent. The court
+// shows the engine's current match; a guest sees it turned round.
+
+#include "match/driver.h"
+#include "net/rollback.h"
+#include "net/session.h"
+#include "platform/input/gamepad.h"
+#include "platform/text/cp1251.h"
+#include "rules/replay.h"
+#include "rules/start.h"
+#include "settings/keylines.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace netplay {
+
+// The two-second lead before play goes on after a pause, in ticks.
+inline constexpr int kLeadTicks = (2000 + platform::kTickPeriodMs - 1) / platform::kTickPeriodMs;
+
+// The match as both sides start it from the handshake: the host's court and swing delay, the first server,
+// and the agreed keys of both players.
+MatchSetup matchSetup(const net::Agreement &agreement);
+
+// What this side brings to the match it plays: its own keys (player 1's are played) and its sound setting.
+struct LocalSide {
+    settings::KeyBindings keys{};
+    bool soundOn = true;
+};
+
+class NetworkMatch : public QObject, public MatchDriver {
+    Q_OBJECT
+  public:
+    NetworkMatch(std::unique_ptr<net::Session> session, const net::Agreement &agreement, const LocalSide &side,
+                 MatchView &view);
+    ~NetworkMatch() override;
+
+    const Match &value() const override { return rollback_.state(); }
+    void key(platform::AnsiChar c) override { keyTyped(c); }
+    void tick() override { timerTick(); }
+    bool turned() const override { return local_ == 1; }
+
+    int localPlayer() const { return local_; }
+    const Match &state() const { return rollback_.state(); }
+    const net::Rollback<Match> &rollback() const { return rollback_; }
+    // The connection, until the partner is lost.
+    const net::Session *session() const { return session_.get(); }
+
+    // The court window's timer: one tick of the match, or of the lead after a pause.
+    void timerTick();
+    // A character from this side's keys or its first controller, as its own player 1 bindings read it.
+    void keyTyped(platform::AnsiChar c);
+    // Escape on this side: both pause.
+    void pause();
+    // «Продолжить» on this side: play goes on once the partner has pressed it too.
+    void resume() override;
+    bool paused() const { return paused_; }
+    bool over() const { return over_; }
+    // Whether c is one of this side's own player 1 keys (or Escape).
+    bool binds(platform::AnsiChar c) const override;
+    // What this side's controller plays: its own player 1 keys; the second controller plays nothing.
+    std::optional<platform::PadBindings> padBindings(int player) const override;
+    bool waitingForPartner() const { return paused_ && resumed_ && !partnerResumed_; }
+
+  private:
+    void received(const net::Message &message);
+    void failed(net::Trouble trouble);
+    void send();
+    void enterPause();
+    void startLead();
+    void onTick(std::uint32_t tick, net::TickRun run, const Match &after);
+    // Ends the match here: stops the court, shows `box` unless empty, brings back the title.
+    void stop(const QString &box, net::EndReason reason);
+    void finish();
+    void saveRecording();
+    // While a box of this match is open, its end waits for it.
+    struct Busy {
+        explicit Busy(NetworkMatch &m);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+        NetworkMatch &m_;
+    };
+    // The court follows the engine's match and carries out what the confirmed ticks made happen.
+    void show();
+    // The court is left: the match is done with it.
+    void leaveCourt();
+
+    std::unique_ptr<net::Session> session_;
+    net::Agreement agreement_;
+    int local_;
+    settings::KeyBindings own_{};  // this side's bindings from its settings file; player 1's are played
+    MatchView &view_;
+    net::Rollback<Match> rollback_;
+    QTimer keepAlive_;  // sends while the court's timer stands: paused, or the end shown
+    bool leftCourt_ = false;
+    bool paused_ = false;
+    bool resumed_ = false;
+    bool partnerResumed_ = false;
+    int leadLeft_ = 0;
+    bool over_ = false;
+    bool partnerOver_ = false;
+    bool soundOn_ = true;  // this side's own sound setting
+    std::vector<MatchEvent> confirmedEvents_;
+    std::uint32_t lastConfirmedTick_ = 0;
+    std::uint32_t endTicks_ = 0;               // the confirmed tick that ended the match, counted from 1
+    std::uint64_t endSum_ = 0;                 // and the match's checksum after it
+    std::unique_ptr<MatchRecorder> recorder_;  // the confirmed match, written to replays/ when it ends
+    int busy_ = 0;
+    bool finishWanted_ = false;
+};
+
+}  // namespace netplay

@@ -1,0 +1,457 @@
+#include "rules/replay.h"
+
+#include "rules/fields.h"
+#include "platform/core/log.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/replacefile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kMagic[] = "ZINTRARP";
+constexpr int kMagicSize = 8;
+constexpr std::uint8_t kFormat = 1;
+constexpr int kMaxVersionBytes = 64;
+
+enum Op : std::uint8_t {
+    kTicks = 0x01,
+    kKey = 0x02,
+    kReseed = 0x03,
+    kSnapshot = 0x04,
+    kFix = 0x05,
+    kChecksum = 0x06,
+    kEnd = 0x07,
+};
+
+std::uint64_t zigzag(std::int64_t v) {
+    return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t v) {
+    return std::int64_t(v >> 1) ^ -std::int64_t(v & 1);
+}
+
+void putVarint(QByteArray &out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.append(char(std::uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+void putU16(QByteArray &out, std::uint16_t v) {
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+
+void putU64(QByteArray &out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+void putFields(QByteArray &out, const Match &m) {
+    forEachField(
+        m, [&out](const auto &v, std::int64_t, std::int64_t) { putVarint(out, zigzag(std::int64_t(v))); });
+}
+
+QByteArray nameBytes(const QString &name) {
+    return platform::toCp1251(name).left(kReplayMaxNameBytes);
+}
+
+// Reads what a replay holds, checking every size before it reads and every number against its range.
+class Reader {
+  public:
+    Reader(const QByteArray &bytes, qsizetype pos) : bytes_(bytes), pos_(pos) {}
+    qsizetype pos() const { return pos_; }
+    bool ok() const { return ok_; }
+
+    std::uint8_t u8() {
+        if (!ok_ || pos_ >= bytes_.size()) return bad();
+        return std::uint8_t(bytes_[pos_++]);
+    }
+    std::uint16_t u16() {
+        const std::uint16_t lo = u8();
+        return std::uint16_t(lo | (std::uint16_t(u8()) << 8));
+    }
+    std::uint64_t u64() {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= std::uint64_t(u8()) << (8 * i);
+        return v;
+    }
+    std::uint64_t varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t b = u8();
+            if (!ok_) return 0;
+            if (shift == 63 && b > 1) return bad();
+            v |= std::uint64_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        return bad();
+    }
+    QByteArray bytes(qsizetype n) {
+        if (!ok_ || n < 0 || n > bytes_.size() - pos_) {
+            bad();
+            return {};
+        }
+        const QByteArray out = bytes_.mid(pos_, n);
+        pos_ += n;
+        return out;
+    }
+    bool value(Match &m) {
+        forEachField(m, [this](auto &v, std::int64_t lo, std::int64_t hi) {
+            const std::int64_t x = unzigzag(varint());
+            if (x < lo || x > hi) bad();
+            if (ok_) v = std::remove_reference_t<decltype(v)>(x);
+        });
+        return ok_;
+    }
+    std::uint8_t bad() {
+        ok_ = false;
+        return 0;
+    }
+
+  private:
+    const QByteArray &bytes_;
+    qsizetype pos_;
+    bool ok_ = true;
+};
+
+struct ReplayItem {
+    Op op = kEnd;
+    platform::AnsiChar key = 0;
+    std::int64_t count = 0;
+    std::uint64_t checksum = 0;
+    Match value;
+};
+
+// The next item; false on anything that is not one. `reseed` is the last seed reseeded, and follows.
+bool readItem(Reader &r, ReplayItem &item, std::uint32_t &reseed) {
+    const std::uint8_t op = r.u8();
+    if (!r.ok()) return false;
+    item.op = Op(op);
+    switch (op) {
+        case kTicks:
+            item.count = std::int64_t(r.varint());
+            return r.ok() && item.count >= 1 && item.count <= kReplayMaxTicks;
+        case kKey:
+            item.key = r.u8();
+            return r.ok();
+        case kReseed: {
+            const std::int64_t d = unzigzag(r.varint());
+            const std::int64_t seed = std::int64_t(reseed) + d;
+            if (!r.ok() || seed < 0 || seed > matchfields::kU32) return false;
+            reseed = std::uint32_t(seed);
+            return true;
+        }
+        case kSnapshot:
+        case kFix:
+            return r.value(item.value);
+        case kChecksum:
+            item.checksum = r.u64();
+            return r.ok();
+        case kEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString refusalText(ReplayRefusal refusal) {
+    switch (refusal) {
+        case ReplayRefusal::OtherVersion:
+            return QStringLiteral("Запись сделана другой версией игры.");
+        case ReplayRefusal::Broken:
+            return QStringLiteral("Запись повреждена.");
+        case ReplayRefusal::TooLarge:
+            return QStringLiteral("Запись слишком велика.");
+        case ReplayRefusal::Unreadable:
+            return QStringLiteral("Запись не читается.");
+    }
+    return {};
+}
+
+QString replayProgramVersion() {
+    return QStringLiteral(ZINTRA_VERSION);
+}
+
+QByteArray encodeReplay(const Replay &replay) {
+    QByteArray out(kMagic, kMagicSize);
+    out.append(char(kFormat));
+    const QByteArray version = replay.setup.version.toLatin1().left(kMaxVersionBytes);
+    out.append(char(version.size()));
+    out.append(version);
+    out.append(char(replay.setup.kind));
+    out.append(char(replay.setup.grass ? 1 : 0));
+    for (const QString &name : {replay.setup.name1, replay.setup.name2}) {
+        const QByteArray bytes = nameBytes(name);
+        putU16(out, std::uint16_t(bytes.size()));
+        out.append(bytes);
+    }
+    putFields(out, replay.start);
+    out.append(replay.items);
+    return out;
+}
+
+std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes) {
+    if (bytes.size() > kReplayMaxBytes) return ReplayRefusal::TooLarge;
+    if (bytes.size() < kMagicSize + 2 || bytes.left(kMagicSize) != QByteArray(kMagic, kMagicSize))
+        return ReplayRefusal::Broken;
+    Reader r(bytes, kMagicSize);
+    if (r.u8() != kFormat) return ReplayRefusal::OtherVersion;
+    const int versionSize = r.u8();
+    const QByteArray version = r.bytes(versionSize);
+    if (!r.ok()) return ReplayRefusal::Broken;
+    if (version != replayProgramVersion().toLatin1()) return ReplayRefusal::OtherVersion;
+
+    Replay replay;
+    replay.setup.version = QString::fromLatin1(version);
+    const std::uint8_t kind = r.u8();
+    const std::uint8_t court = r.u8();
+    if (!r.ok() || kind > 1 || court > 1) return ReplayRefusal::Broken;
+    replay.setup.kind = ReplayKind(kind);
+    replay.setup.grass = court == 1;
+    QString *names[] = {&replay.setup.name1, &replay.setup.name2};
+    for (QString *name : names) {
+        const int size = r.u16();
+        if (!r.ok() || size > kReplayMaxNameBytes) return ReplayRefusal::Broken;
+        *name = platform::fromCp1251(r.bytes(size));
+    }
+    if (!r.ok() || !r.value(replay.start)) return ReplayRefusal::Broken;
+
+    // The items, all of them, before anything is played.
+    const qsizetype itemsFrom = r.pos();
+    std::uint32_t reseed = replay.start.randSeed;
+    int keys = 0;
+    ReplayItem item;
+    for (;;) {
+        if (!readItem(r, item, reseed)) return ReplayRefusal::Broken;
+        if (item.op == kEnd) break;
+        if (item.op == kKey && ++keys > kReplayMaxKeysPerTick) return ReplayRefusal::Broken;
+        if (item.op == kTicks) {
+            keys = 0;
+            replay.ticks += item.count;
+            if (replay.ticks > kReplayMaxTicks) return ReplayRefusal::TooLarge;
+        }
+    }
+    if (r.pos() != bytes.size()) return ReplayRefusal::Broken;
+    replay.items = bytes.mid(itemsFrom);
+    return replay;
+}
+
+std::variant<Replay, ReplayRefusal> readReplayFile(const QString &path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return ReplayRefusal::Unreadable;
+    if (f.size() > kReplayMaxBytes) return ReplayRefusal::TooLarge;
+    // Read one byte past the limit, so that a file that grows meanwhile is still refused.
+    const QByteArray bytes = f.read(kReplayMaxBytes + 1);
+    return decodeReplay(bytes);
+}
+
+std::optional<QString> saveReplay(const Replay &replay) {
+    QDir dir(QDir::current().filePath(QStringLiteral("replays")));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        qCWarning(platform::logFiles, "replays/ cannot be made: the match is not kept");
+        return std::nullopt;
+    }
+    // Names sort by the time the match ended; matches ended within one millisecond take the next number.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString name;
+    for (int n = 0; n < 100 && name.isEmpty(); ++n) {
+        const QString candidate = QStringLiteral("%1-%2.zrp").arg(stamp).arg(n, 2, 10, QLatin1Char('0'));
+        if (!dir.exists(candidate)) name = candidate;
+    }
+    if (name.isEmpty()) return std::nullopt;
+    const QString path = dir.filePath(name);
+    if (const auto error = platform::replaceFile(path, encodeReplay(replay))) {
+        qCWarning(platform::logFiles, "%s cannot be written: %s", qUtf8Printable(path),
+                  qUtf8Printable(*error));
+        return std::nullopt;
+    }
+    QStringList kept = dir.entryList({QStringLiteral("*.zrp")}, QDir::Files, QDir::Name);
+    while (kept.size() > kReplaysKept) dir.remove(kept.takeFirst());
+    return path;
+}
+
+MatchRecorder::MatchRecorder(const Match &start, const ReplaySetup &setup)
+    : last_(start), lastReseed_(start.randSeed) {
+    replay_.setup = setup;
+    replay_.start = start;
+    replay_.start.events.clear();
+}
+
+void MatchRecorder::put(std::uint8_t byte) {
+    replay_.items.append(char(byte));
+}
+
+void MatchRecorder::putValue(std::uint8_t op, const Match &m) {
+    flushRun();
+    put(op);
+    putFields(replay_.items, m);
+    last_ = m;
+}
+
+void MatchRecorder::flushRun() {
+    if (pendingRun_ == 0) return;
+    put(kTicks);
+    putVarint(replay_.items, std::uint64_t(pendingRun_));
+    pendingRun_ = 0;
+}
+
+void MatchRecorder::checkFull() {
+    // Room for the end, a value and a checksum is always kept.
+    if (replay_.items.size() > kReplayMaxBytes - 4096 || ticks_ >= kReplayMaxTicks ||
+        keysThisTick_ >= kReplayMaxKeysPerTick)
+        full_ = true;
+}
+
+void MatchRecorder::catchUp(const Match &now) {
+    if (now == last_) return;
+    Match reseeded = last_;
+    reseeded.randSeed = now.randSeed;
+    if (reseeded == now) {
+        flushRun();
+        put(kReseed);
+        putVarint(replay_.items, zigzag(std::int64_t(now.randSeed) - std::int64_t(lastReseed_)));
+        lastReseed_ = now.randSeed;
+        last_.randSeed = now.randSeed;
+        return;
+    }
+    putValue(kSnapshot, now);
+}
+
+void MatchRecorder::beforeKey(const Match &now, platform::AnsiChar key) {
+    if (full_) return;
+    catchUp(now);
+    flushRun();
+    put(kKey);
+    put(key);
+    ++keysThisTick_;
+    checkFull();
+}
+
+void MatchRecorder::beforeTick(const Match &now) {
+    if (full_) return;
+    catchUp(now);
+    if (keysThisTick_ > 0) flushRun();
+    ++pendingRun_;
+    keysThisTick_ = 0;
+}
+
+void MatchRecorder::after(const Match &now, bool tick, bool failed) {
+    if (full_) return;
+    if (failed) putValue(kFix, now);
+    last_ = now;
+    if (!tick) return;
+    ++ticks_;
+    if (ticks_ % kReplayChecksumEvery == 0) {
+        flushRun();
+        put(kChecksum);
+        putU64(replay_.items, matchChecksum(now));
+    }
+    checkFull();
+}
+
+void MatchRecorder::tick(const net::TickInput &input, const Match &after) {
+    if (full_) return;
+    for (const net::PlayerKeys &keys : input.players) {
+        for (const platform::AnsiChar c : keys) {
+            flushRun();
+            put(kKey);
+            put(c);
+            ++keysThisTick_;
+        }
+    }
+    if (keysThisTick_ > 0) flushRun();
+    keysThisTick_ = 0;
+    ++pendingRun_;
+    ++ticks_;
+    last_ = after;
+    if (ticks_ % kReplayChecksumEvery == 0) {
+        flushRun();
+        put(kChecksum);
+        putU64(replay_.items, matchChecksum(after));
+    }
+    checkFull();
+}
+
+Replay MatchRecorder::finish() {
+    Replay out = replay_;
+    if (pendingRun_ > 0) {
+        out.items.append(char(kTicks));
+        putVarint(out.items, std::uint64_t(pendingRun_));
+    }
+    out.items.append(char(kChecksum));
+    putU64(out.items, matchChecksum(last_));
+    out.items.append(char(kEnd));
+    out.ticks = ticks_;
+    return out;
+}
+
+ReplayPlayer::ReplayPlayer(const Replay &replay)
+    : replay_(replay), m_(replay.start), lastReseed_(replay.start.randSeed) {}
+
+ReplayPlayer::Result ReplayPlayer::next() {
+    m_.events.clear();
+    MatchOutside &out = rules::keepInValue();
+    ReplayItem item;
+    for (;;) {
+        if (runLeft_ > 0) {
+            --runLeft_;
+            rules::tick(m_, out);
+            ++ticksRun_;
+            return afterTick();
+        }
+        Reader r(replay_.items, pos_);
+        if (!readItem(r, item, lastReseed_)) return Result::Ended;
+        pos_ = r.pos();
+        switch (item.op) {
+            case kTicks:
+                runLeft_ = item.count;
+                break;
+            case kKey:
+                rules::key(m_, item.key, out);
+                break;
+            case kReseed:
+                m_.randSeed = lastReseed_;
+                break;
+            case kSnapshot:
+            case kFix: {
+                const MatchEvents events = m_.events;
+                m_ = item.value;
+                m_.events = events;
+                break;
+            }
+            case kChecksum:
+                if (matchChecksum(m_) != item.checksum) return Result::Mismatch;
+                break;
+            case kEnd:
+                return Result::Ended;
+        }
+    }
+}
+
+ReplayPlayer::Result ReplayPlayer::afterTick() {
+    if (runLeft_ > 0) return Result::Ticked;
+    // What the file says of the tick just run: the value where it failed part way, and its checksum.
+    ReplayItem item;
+    for (;;) {
+        std::uint32_t reseed = lastReseed_;
+        Reader r(replay_.items, pos_);
+        if (!readItem(r, item, reseed) || (item.op != kFix && item.op != kChecksum)) return Result::Ticked;
+        pos_ = r.pos();
+        if (item.op == kChecksum && matchChecksum(m_) != item.checksum) return Result::Mismatch;
+        if (item.op == kFix) {
+            const MatchEvents events = m_.events;
+            m_ = item.value;
+            m_.events = events;
+        }
+    }
+}
