@@ -3,9 +3,10 @@
 // the Latin layout), a press and release through the court window with Qt's event delivery and the key
 // handler, one round of repeats of two held keys, and one reading of the controllers.
 
+#include "tests/fixture.h"
 #include "app/windows.h"
 #include "bench/with_windows.h"
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "platform/core/messages.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/keychar.h"
@@ -64,18 +65,18 @@ BENCHMARK_CAPTURE(keyPath, ru_alone, "ru", 0, "ц");
 
 // The whole way: Qt delivers the events to the court window, whose key handler takes the character.
 void BM_CourtKeyPress(benchmark::State &state) {
-    Form2->Timer1.setInterval(0);
-    Form2->keyInput.setSources(
+    courtWindow().local().setInterval(0);
+    courtWindow().keyInput.setSources(
         {[] { return platform::KeyLayouts::fromNames("ru"); }, usualFigures, [] { return 0; }, [](bool) {}});
-    Form2->keyUp2 = 'w';
+    played().sides[1].keys.up = 'w';
     for (auto _ : state) {
-        Form2->p2.Top = 100;
+        played().sides[1].racketRight.Top = 100;
         QKeyEvent press = wPress(QEvent::KeyPress, 0, QStringLiteral("ц"));
         QKeyEvent release = wPress(QEvent::KeyRelease, 0, QStringLiteral("ц"));
-        QCoreApplication::sendEvent(Form2, &press);
-        QCoreApplication::sendEvent(Form2, &release);
+        QCoreApplication::sendEvent(&courtWindow(), &press);
+        QCoreApplication::sendEvent(&courtWindow(), &release);
     }
-    if (Form2->p2.Top != 83) state.SkipWithError("the key did not reach the handler");
+    if (played().sides[1].racketRight.Top != 83) state.SkipWithError("the key did not reach the handler");
 }
 BENCHMARK(BM_CourtKeyPress);
 

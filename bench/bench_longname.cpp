@@ -1,11 +1,12 @@
 // What a tick costs when the names are ten million characters long (a 10 MB settings line each), beside the
 // same with short names: the cost of a tick must not depend on the names' length.
 
+#include "tests/fixture.h"
 #include "app/windows.h"
 #include "bench/rally.h"
 #include "bench/with_windows.h"
-#include "match/Game.h"
-#include "match/schet.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,23 +34,24 @@ QString nameOf(const benchmark::State &state) {
 
 void setNames(const benchmark::State &state) {
     const QString name = nameOf(state);
-    Form2->ln1.Caption = name;
-    Form2->ln2.Caption = name;
-    Form5->Label1->setText(name);
-    Form5->Label2->setText(name);
+    courtWindow().player1Name.Caption = name;
+    courtWindow().player2Name.Caption = name;
+    panel().player1Name->setText(name);
+    panel().player2Name->setText(name);
 }
 
 // A rally in full flight: the ball crossing the court, both figures walking, no point ever scored.
-void keepRallyGoing(TForm2 &court) {
-    if (court.ball.Top < 60 || court.ball.Top > 540) court.ballDY = -court.ballDY;
-    if (court.p1.Left <= -24 || court.p1.Left >= 488) court.p1DX = -court.p1DX;
-    if (court.p2.Left <= -24 || court.p2.Left >= 488) court.p2DX = -court.p2DX;
+void keepRallyGoing(CourtWindow &court) {
+    Match &m = court.local().value();
+    if (m.ball.Top < 60 || m.ball.Top > 540) m.ballDY = -m.ballDY;
+    for (Side &side : m.sides)
+        if (side.racketRight.Left <= -24 || side.racketRight.Left >= 488) side.dx = -side.dx;
 }
 
 void startNamedRally(const benchmark::State &state) {
-    Form5->show();
+    panel().show();
     setNames(state);
-    startRally(*Form2);
+    startRally(courtWindow());
     QCoreApplication::processEvents();
 }
 
@@ -57,8 +59,8 @@ void startNamedRally(const benchmark::State &state) {
 void BM_TickWithRepaint(benchmark::State &state) {
     startNamedRally(state);
     for (auto _ : state) {
-        Form2->Timer1Timer();
-        keepRallyGoing(*Form2);
+        courtWindow().timerTick();
+        keepRallyGoing(courtWindow());
         QCoreApplication::processEvents();
     }
 }
@@ -70,11 +72,11 @@ void BM_PointWithRepaint(benchmark::State &state) {
     int n = 0;
     for (auto _ : state) {
         // Another number in the cell and the other server each time, so the panel has something to repaint.
-        Form2->points1 = n % 5;
-        Form2->server = n++ % 2;
-        Form2->pointsPlayed = 0;
-        Form2->scorePoint(1);
-        Form2->syncView();
+        played().sides[0].points = n % 5;
+        played().server = n++ % 2;
+        played().pointsPlayed = 0;
+        courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 1, out); });
+        courtWindow().syncView();
         QCoreApplication::processEvents();
     }
 }
@@ -84,8 +86,8 @@ BENCHMARK(BM_PointWithRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void BM_FullRepaint(benchmark::State &state) {
     startNamedRally(state);
     for (auto _ : state) {
-        Form2->repaint();
-        Form5->repaint();
+        courtWindow().repaint();
+        panel().repaint();
     }
 }
 BENCHMARK(BM_FullRepaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -98,9 +100,9 @@ void BM_NewNames(benchmark::State &state) {
     int n = 0;
     for (auto _ : state) {
         const QString &name = names[n++ % 2];
-        Form2->ln1.Caption = name;
-        Form5->Label1->setText(name);
-        Form2->syncView();
+        courtWindow().player1Name.Caption = name;
+        panel().player1Name->setText(name);
+        courtWindow().syncView();
         QCoreApplication::processEvents();
     }
 }

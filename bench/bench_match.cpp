@@ -1,26 +1,27 @@
 // The match as a value: what a copy costs (a rollback keeps one per tick), one step run from a value, and
 // the checksum network play compares.
 
+#include "tests/fixture.h"
 #include "bench/rally.h"
 #include "bench/with_windows.h"
-#include "match/Game.h"
-#include "match/match.h"
+#include "match/courtwindow.h"
+#include "rules/match.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 Match rallyValue() {
-    startRally(*Form2);
-    Match m = *Form2;
+    startRally(courtWindow());
+    Match m = played();
     m.waitsInTicks = true;
     return m;
 }
 
 void keepRallyGoing(Match &m) {
     if (m.ball.Top < 60 || m.ball.Top > 540) m.ballDY = -m.ballDY;
-    if (m.p1.Left <= -24 || m.p1.Left >= 488) m.p1DX = -m.p1DX;
-    if (m.p2.Left <= -24 || m.p2.Left >= 488) m.p2DX = -m.p2DX;
+    if (m.sides[0].racketRight.Left <= -24 || m.sides[0].racketRight.Left >= 488) m.sides[0].dx = -m.sides[0].dx;
+    if (m.sides[1].racketRight.Left <= -24 || m.sides[1].racketRight.Left >= 488) m.sides[1].dx = -m.sides[1].dx;
 }
 
 void BM_CopyMatch(benchmark::State &state) {

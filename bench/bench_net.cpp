@@ -5,9 +5,9 @@
 // press to its figure moving on the presser's own screen, in a network match at each input delay and in a
 // local match.
 
-#include "match/match.h"
-#include "match/netkeys.h"
-#include "match/netplay.h"
+#include "rules/match.h"
+#include "rules/netkeys.h"
+#include "match/networkmatch.h"
 #include "net/rollback.h"
 #include "tests/netlink.h"
 #include "tests/netstate.h"
@@ -33,7 +33,7 @@ Match servedMatch() {
     net::Agreement a;
     a.court = net::Court::Sand;
     a.swingDelay = 2;
-    Match m = netplay::startingMatch(a);
+    Match m = startingMatch(netplay::matchSetup(a));
     while (m.waitTicks > 0) stepMatch(m, {});
     net::TickInput serve;
     serve.players[0].add(agreedKey(0, 5));
@@ -118,16 +118,16 @@ void BM_KeyToMove(benchmark::State &state) {
     for (auto _ : state) {
         net::Rollback<Match> e(start, {0, delay, 0});
         e.addLocalKey(left);
-        const int from = e.state().p1.Left;
+        const int from = e.state().sides[0].racketRight.Left;
         for (network = 1; network < 20; ++network) {
             e.advance();  // the partner's keys never arrive: its figure is predicted throughout
-            if (e.state().p1.Left != from) break;
+            if (e.state().sides[0].racketRight.Left != from) break;
         }
         Match m = start;
         rules::key(m, left, rules::keepInValue());
         for (local = 1; local < 20; ++local) {
             stepMatch(m, {});
-            if (m.p1.Left != from) break;
+            if (m.sides[0].racketRight.Left != from) break;
         }
         benchmark::DoNotOptimize(m);
     }
@@ -144,7 +144,7 @@ void BM_MatchOverLink(benchmark::State &state) {
     const netsim::Conditions c{oneWay, oneWay / 5, 0.10, 0.05, 0.05, 0};
     net::Agreement a;
     a.swingDelay = 2;
-    const Match start = netplay::startingMatch(a);
+    const Match start = startingMatch(netplay::matchSetup(a));
     netsim::Result<Match> r;
     for (auto _ : state) r = netsim::playOverLink(c, 11, 4000, start, agreedScript);
     const double seconds = double(r.elapsedMs) / 1000.0;
@@ -198,13 +198,13 @@ void BM_PartnerJump(benchmark::State &state) {
     const netsim::Conditions c{rtt / 2, rtt / 10, 0.05, 0, 0, 0};
     net::Agreement a;
     a.swingDelay = 2;
-    const Match start = netplay::startingMatch(a);
+    const Match start = startingMatch(netplay::matchSetup(a));
     constexpr std::uint32_t kTicks = 4000;  // a minute of play
     const auto step = [](const FigurePicture &from, const FigurePicture &to) {
         return std::max(std::abs(to.Left - from.Left), std::abs(to.Top - from.Top));
     };
     // The truth: both figures after each tick (index 0: the start), and where a point was scored.
-    std::vector<FigurePicture> truth[2] = {{start.p1}, {start.p2}};
+    std::vector<FigurePicture> truth[2] = {{start.sides[0].racketRight}, {start.sides[1].racketRight}};
     std::vector<int> points{0};  // points scored up to each tick
     int ownStep = 0;
     {
@@ -218,9 +218,9 @@ void BM_PartnerJump(benchmark::State &state) {
             const bool point = std::any_of(m.events.begin(), m.events.end(), [](const MatchEvent &e) {
                 return e.kind == MatchEventKind::ScoreCell;
             });
-            if (!point) ownStep = std::max({ownStep, step(before.p1, m.p1), step(before.p2, m.p2)});
-            truth[0].push_back(m.p1);
-            truth[1].push_back(m.p2);
+            if (!point) ownStep = std::max({ownStep, step(before.sides[0].racketRight, m.sides[0].racketRight), step(before.sides[1].racketRight, m.sides[1].racketRight)});
+            truth[0].push_back(m.sides[0].racketRight);
+            truth[1].push_back(m.sides[1].racketRight);
             points.push_back(points.back() + int(point));
         }
     }
@@ -236,7 +236,7 @@ void BM_PartnerJump(benchmark::State &state) {
             c, 11, kTicks, start, agreedScript, {}, [&](int side, const net::Rollback<Match> &e) {
                 const int partner = 1 - side;
                 const std::uint32_t t = std::min(e.tick(), kTicks);
-                const FigurePicture &now = partner == 0 ? e.state().p1 : e.state().p2;
+                const FigurePicture &now = partner == 0 ? e.state().sides[0].racketRight : e.state().sides[1].racketRight;
                 if (last[side] && e.tick() <= kTicks) {
                     const Shown &was = *last[side];
                     const FigurePicture &from = truth[partner][was.tick], &to = truth[partner][t];

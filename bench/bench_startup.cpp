@@ -1,7 +1,8 @@
 // Start-up: from no application to the title window shown, beside the floor, a bare Qt window showing the
 // same picture. Each also reports the process's peak memory so far; the floor runs first.
 
-#include "app/Titul.h"
+#include "tests/fixture.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ void BM_StartUpToTitle(benchmark::State &state) {
         int argc = 1;
         QApplication app(argc, appArgv);
         createWindows();
-        Form1->show();
+        title().show();
         QCoreApplication::processEvents();
         destroyWindows();
     }

@@ -1,10 +1,11 @@
 // What a stroke costs: the key handler with its two swing pictures read from disk and one hit sound read and
 // started. Run from the build directory, which holds image/ and sound/.
 
-#include "app/Titul.h"
+#include "tests/fixture.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
 #include "bench/with_windows.h"
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "platform/core/messages.h"
 
 #include <QApplication>
@@ -19,19 +20,19 @@ void BM_Stroke(benchmark::State &state) {
         ++boxes;
         return true;
     });
-    Form1->CheckBox1.Checked = false;
-    Form2->Timer1.setInterval(0);
-    Form2->sound.Checked = true;
-    Form2->keyHit1 = 'x';
+    played().bot = false;
+    courtWindow().local().setInterval(0);
+    played().soundOn = true;
+    played().sides[0].keys.hit = 'x';
     for (auto _ : state) {
         // The ball at rest before player 1, in reach, so every stroke is a hit with its sound.
-        Form2->ball.Left = 257;
-        Form2->ball.Top = 568;
+        played().ball.Left = 257;
+        played().ball.Top = 568;
         platform::AnsiChar key = 'x';
-        Form2->FormKeyPress(key);
+        courtWindow().keyTyped(key);
     }
     platform::setBoxHook({});
-    if (boxes > 0 || Form2->ballDY != -12)
+    if (boxes > 0 || played().ballDY != -12)
         state.SkipWithError("the stroke failed; run from the build directory");
 }
 BENCHMARK(BM_Stroke);

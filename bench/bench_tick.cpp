@@ -1,10 +1,11 @@
 // What a tick costs: the game step alone, the step with the repaint of what it changed, and a whole repaint.
 
-#include "app/Titul.h"
+#include "tests/fixture.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
 #include "bench/rally.h"
 #include "bench/with_windows.h"
-#include "match/Game.h"
+#include "match/courtwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,29 +16,30 @@
 namespace {
 
 // A rally in full flight: the ball crossing the court, both figures walking, no point ever scored.
-void keepRallyGoing(TForm2 &court) {
-    if (court.ball.Top < 60 || court.ball.Top > 540) court.ballDY = -court.ballDY;
-    if (court.p1.Left <= -24 || court.p1.Left >= 488) court.p1DX = -court.p1DX;
-    if (court.p2.Left <= -24 || court.p2.Left >= 488) court.p2DX = -court.p2DX;
+void keepRallyGoing(CourtWindow &court) {
+    Match &m = court.local().value();
+    if (m.ball.Top < 60 || m.ball.Top > 540) m.ballDY = -m.ballDY;
+    for (Side &side : m.sides)
+        if (side.racketRight.Left <= -24 || side.racketRight.Left >= 488) side.dx = -side.dx;
 }
 
 void BM_Tick(benchmark::State &state) {
-    startRally(*Form2);
+    startRally(courtWindow());
     for (auto _ : state) {
-        Form2->Timer1Timer();
-        keepRallyGoing(*Form2);
+        courtWindow().timerTick();
+        keepRallyGoing(courtWindow());
     }
 }
 BENCHMARK(BM_Tick);
 
 // The tick and the repaint it asks for, painted by Qt into the window's offscreen backing store.
 void BM_TickWithRepaint(benchmark::State &state) {
-    Form2->show();
-    startRally(*Form2);
+    courtWindow().show();
+    startRally(courtWindow());
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        Form2->Timer1Timer();
-        keepRallyGoing(*Form2);
+        courtWindow().timerTick();
+        keepRallyGoing(courtWindow());
         QCoreApplication::processEvents();
     }
 }
@@ -47,34 +49,34 @@ BENCHMARK(BM_TickWithRepaint);
 // own pixels either way; only the painting and the rectangles it repaints grow.
 void BM_TickWithRepaintScaled(benchmark::State &state) {
     const bool fullScreen = state.range(0) == 0;
-    Form2->show();
+    courtWindow().show();
     if (fullScreen)
-        Form2->setFullScreen(true);
+        courtWindow().setFullScreen(true);
     else
-        Form2->placeAt({2, QRect(court::kCourtPlace * 2, court::kCourtSize * 2)});
-    startRally(*Form2);
+        courtWindow().placeAt({2, QRect(court::kCourtPlace * 2, court::kCourtSize * 2)});
+    startRally(courtWindow());
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        Form2->Timer1Timer();
-        keepRallyGoing(*Form2);
+        courtWindow().timerTick();
+        keepRallyGoing(courtWindow());
         QCoreApplication::processEvents();
     }
     state.SetLabel(QStringLiteral("scale %1, court %2 x %3")
-                       .arg(Form2->view().scale, 0, 'f', 3)
-                       .arg(Form2->view().courtRect().width())
-                       .arg(Form2->view().courtRect().height())
+                       .arg(courtWindow().view().scale, 0, 'f', 3)
+                       .arg(courtWindow().view().courtRect().width())
+                       .arg(courtWindow().view().courtRect().height())
                        .toStdString());
-    Form2->setFullScreen(false);
-    Form2->placeAt({1, QRect(court::kCourtPlace, court::kCourtSize)});
+    courtWindow().setFullScreen(false);
+    courtWindow().placeAt({1, QRect(court::kCourtPlace, court::kCourtSize)});
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_TickWithRepaintScaled)->ArgName("fullscreen_1920x1080_or_2x")->Arg(2)->Arg(0);
 
 // For comparison: the whole court painted again.
 void BM_FullRepaint(benchmark::State &state) {
-    Form2->show();
-    startRally(*Form2);
-    for (auto _ : state) Form2->repaint();
+    courtWindow().show();
+    startRally(courtWindow());
+    for (auto _ : state) courtWindow().repaint();
 }
 BENCHMARK(BM_FullRepaint);
 

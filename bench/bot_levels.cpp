@@ -7,10 +7,11 @@
 // player 1 won, the matches each side won, and the shots of the average rally (serves and returns of both
 // sides); it asserts nothing. Run from the build directory; ZINTRA_BOT_MATCHES sets the number of matches.
 
-#include "app/Titul.h"
+#include "tests/fixture.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
-#include "match/Game.h"
-#include "match/ngam.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "platform/core/random.h"
@@ -65,24 +66,24 @@ class Player {
 
     // One look at the court before a tick: at most one key.
     void play() {
-        const TForm2 &f = *Form2;
+        const Match &f = played();
         ++sinceKey_;
         const bool coming = f.ballDY > 0;
         if (coming && !wasComing_) aim_ = std::uniform_int_distribution<int>(-kAimError, kAimError)(rng_);
         wasComing_ = coming;
         const bool resting = f.ballDX == 0 && f.ballDY == 0 && f.spin == 0;
         if (resting && f.ball.Top == 568) {
-            press(f.keyHit1);  // his serve
+            press(f.sides[0].keys.hit);  // his serve
             return;
         }
-        if (coming && inReach(f.ball.Top, f.p1.Top)) {
-            press(f.keyHit1);
+        if (coming && inReach(f.ball.Top, f.sides[0].racketRight.Top)) {
+            press(f.sides[0].keys.hit);
             return;
         }
         // Under the ball: its centre where he means to meet it, within half a step.
         const int target = f.ball.Left + 6 - 33 - aim_;
-        const int step = f.p1.Left < target - 5 ? 10 : f.p1.Left > target + 5 ? -10 : 0;
-        if (step != f.p1DX) press(step > 0 ? f.keyRight1 : step < 0 ? f.keyLeft1 : f.keyStop1);
+        const int step = f.sides[0].racketRight.Left < target - 5 ? 10 : f.sides[0].racketRight.Left > target + 5 ? -10 : 0;
+        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
     }
 
   private:
@@ -94,7 +95,7 @@ class Player {
     void press(platform::AnsiChar key) {
         if (sinceKey_ < kKeyGap) return;
         sinceKey_ = 0;
-        Form2->FormKeyPress(key);
+        courtWindow().keyTyped(key);
     }
 };
 
@@ -107,22 +108,22 @@ struct Figures {
 };
 
 void playMatch(std::uint32_t seed, Figures &figures) {
-    Form1->BitBtn2Click();
-    Form4->RadioButton2->setChecked(true);
+    title().newMatchClicked();
+    newMatch().botChoice->setChecked(true);
     platform::RandSeed = seed;
-    Form4->BitBtn1Click();
+    newMatch().playClicked();
     Player player(seed);
-    const TForm2 &f = *Form2;
+    const Match &f = played();
     int won[3] = {0, 0, 0};
     int games[3] = {0, 0, 0};
     int ticks = 0;
-    for (; ticks < kTicksPerMatchCap && Form2->isVisible(); ++ticks) {
+    for (; ticks < kTicksPerMatchCap && courtWindow().isVisible(); ++ticks) {
         const int dyBefore = f.ballDY;
-        const int points1 = f.points1, points2 = f.points2, played = f.pointsPlayed;
+        const int points1 = f.sides[0].points, points2 = f.sides[1].points, played = f.pointsPlayed;
         player.play();
         const int top = f.ball.Top + f.ballDY;
         const int winner = top < 0 ? 1 : top > 600 ? 2 : 0;
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
         if (winner != 0) {
             ++won[winner];
             if (played == 5) {
@@ -137,10 +138,10 @@ void playMatch(std::uint32_t seed, Figures &figures) {
         QCoreApplication::sendPostedEvents();
     }
     figures.ticks += ticks;
-    if (Form2->isVisible()) {
+    if (courtWindow().isVisible()) {
         ++figures.cut;
-        Form2->close();
-        Form1->show();
+        courtWindow().close();
+        title().show();
         return;
     }
     figures.points[1] += won[1];
@@ -191,7 +192,7 @@ int main(int argc, char **argv) {
     platform::setBoxHook([](const platform::Box &) { return true; });
 
     createWindows();
-    Form1->show();
+    title().show();
     std::printf("%-8s %8s %8s %22s %8s %10s %6s\n", "strength", "points", "won %",
                 "matches won (1 : bot : =)", "rally", "ticks/pt", "cut");
     for (settings::BotStrength strength : {settings::BotStrength::Exact, settings::BotStrength::Strong,

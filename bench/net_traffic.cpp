@@ -8,7 +8,7 @@
 // length of play in seconds (60 by default).
 
 #include "app/windows.h"
-#include "match/netplay.h"
+#include "match/networkmatch.h"
 #include "net/session.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
@@ -29,7 +29,7 @@ constexpr double kUdpIpHeader = 28;  // 8 of UDP, 20 of IPv4 without options
 constexpr double kGoal = 8 * 1024;
 
 // The scripted keys of a player for a tick, as this side's own player 1 keys.
-void typeScripted(netplay::NetMatch &m, const settings::KeyBindings &own, int player, std::uint32_t tick) {
+void typeScripted(netplay::NetworkMatch &m, const settings::KeyBindings &own, int player, std::uint32_t tick) {
     static const char *const kRoles = "wsad q";  // up, down, left, right, stop, the stroke
     for (const platform::AnsiChar c : netsim::scriptedKeys(11, player, tick)) {
         const char *at = std::strchr(kRoles, char(c));
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
                         elapsed, n, p.host->rollback().tick(), p.guest->rollback().tick());
             printWay("host to guest", host, guest, elapsed);
             printWay("guest to host", guest, host, elapsed);
-            for (const netplay::NetMatch *m : {p.host.data(), p.guest.data()}) {
+            for (const netplay::NetworkMatch *m : {p.host.data(), p.guest.data()}) {
                 const auto s = m->rollback().stats();
                 std::printf(
                     "%s: input delay %d, %.1f rollbacks/s, deepest %llu, %llu stalls, %llu skips, "

@@ -3,18 +3,17 @@
 // A rally under way for the tick benchmarks: the ball in flight, both figures walking, the timer stopped so
 // that only the benchmark drives the tick.
 
-#include "match/Game.h"
+#include "match/courtwindow.h"
 
-#include <QString>
-
-inline void startRally(TForm2 &court) {
-    court.ball.Left = 100;
-    court.ball.Top = 300;
-    court.ballDX = 5;
-    court.ballDY = -10;
-    court.p1DX = 10;
-    court.p2DX = -10;
-    court.anm.Caption = QStringLiteral("2");
-    court.Timer1.setInterval(0);
+inline void startRally(CourtWindow &court) {
+    Match &m = court.local().value();
+    m.ball.Left = 100;
+    m.ball.Top = 300;
+    m.ballDX = 5;
+    m.ballDY = -10;
+    m.sides[0].dx = 10;
+    m.sides[1].dx = -10;
+    m.animDelay = 2;
+    court.local().setInterval(0);
     court.syncView();
 }

@@ -5,10 +5,11 @@
 // from the build directory; under Xvfb it paints through the X server, otherwise offscreen. With "2" the
 // court is painted at 2x, with "full" full screen (run it on a 1920 x 1080 screen); without, at 1x.
 
-#include "app/Titul.h"
+#include "tests/fixture.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
 #include "bench/rally.h"
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "platform/ui/display.h"
 
 #include <QApplication>
@@ -78,10 +79,10 @@ class TickWatch : public QObject {
             cpu.push_back(threadCpuMs());
             if (int(at.size()) == kTicks + 1) QCoreApplication::quit();
             // Keep the rally going: the ball turns before an end line, the figures at the sides.
-            TForm2 &c = *Form2;
+            Match &c = played();
             if (c.ball.Top < 60 || c.ball.Top > 540) c.ballDY = -c.ballDY;
-            if (c.p1.Left <= -24 || c.p1.Left >= 488) c.p1DX = -c.p1DX;
-            if (c.p2.Left <= -24 || c.p2.Left >= 488) c.p2DX = -c.p2DX;
+            if (c.sides[0].racketRight.Left <= -24 || c.sides[0].racketRight.Left >= 488) c.sides[0].dx = -c.sides[0].dx;
+            if (c.sides[1].racketRight.Left <= -24 || c.sides[1].racketRight.Left >= 488) c.sides[1].dx = -c.sides[1].dx;
             // The tick itself, which paints its frame and sends it before it returns.
             const double before = threadCpuMs();
             o->event(e);
@@ -100,17 +101,17 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     createWindows();
-    Form1->CheckBox1.Checked = false;
-    Form2->show();
+    played().bot = false;
+    courtWindow().show();
     const QByteArray size = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (size == "2") Form2->placeAt({2, QRect(court::kCourtPlace * 2, court::kCourtSize * 2)});
-    if (size == "full") Form2->setFullScreen(true);
-    TForm2 &c = *Form2;
+    if (size == "2") courtWindow().placeAt({2, QRect(court::kCourtPlace * 2, court::kCourtSize * 2)});
+    if (size == "full") courtWindow().setFullScreen(true);
+    CourtWindow &c = courtWindow();
     startRally(c);
-    c.Timer1.setInterval(1);  // and now on the real timer
+    c.local().setInterval(1);  // and now on the real timer
     TickWatch watch;
     watch.clock.start();
-    watch.tick = c.Timer1.findChild<QSocketNotifier *>();
+    watch.tick = c.timer.findChild<QSocketNotifier *>();
     watch.tick->installEventFilter(&watch);
     auto floor = std::async(std::launch::async, sleepToTheGrid, kTicks);
     QApplication::exec();

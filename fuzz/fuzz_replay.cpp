@@ -1,7 +1,7 @@
 // Replay files: whatever the bytes, reading them either refuses them or gives a replay whose every tick runs
 // through the rules without fault; a replay it takes, written again, reads back the same.
 
-#include "match/replay.h"
+#include "rules/replay.h"
 
 #include <QByteArray>
 

@@ -31,6 +31,12 @@ class LocalMatch final : public MatchDriver, private MatchOutside {
     bool binds(platform::AnsiChar c) const override;
     std::optional<platform::PadBindings> padBindings(int player) const override;
 
+    // Runs a rule on the value outside a key or a tick, its events carried out as a step's are.
+    template <class Rule>
+    void apply(Rule &&rule) {
+        rule(m_, static_cast<MatchOutside &>(*this));
+    }
+
     // The court's timer at the match's pace.
     void setInterval(int ms);
 

@@ -1,6 +1,12 @@
 #include "tests/fixture.h"
 
+#include "app/creditswindow.h"
+#include "app/newmatchdialog.h"
+#include "app/optionswindow.h"
+#include "app/titlewindow.h"
 #include "app/windows.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 #include "platform/core/errors.h"
 #include "platform/text/cp1251.h"
 
@@ -96,6 +102,34 @@ QStringList defaultSettings() {
     QStringList lines = platform::fromCp1251(f.readAll()).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
+}
+
+TitleWindow &title() {
+    return *windows().title;
+}
+
+CourtWindow &courtWindow() {
+    return *windows().court;
+}
+
+ScorePanel &panel() {
+    return *windows().panel;
+}
+
+NewMatchDialog &newMatch() {
+    return *windows().newMatch;
+}
+
+OptionsWindow &options() {
+    return *windows().options;
+}
+
+CreditsWindow &credits() {
+    return *windows().credits;
+}
+
+Match &played() {
+    return windows().court->local().value();
 }
 
 Game::Game() {

@@ -48,6 +48,24 @@ std::optional<QString> failureOf(const std::function<void()> &step);
 // The settings lines the tests start from: the shipped defaults.
 QStringList defaultSettings();
 
+class CourtWindow;
+class CreditsWindow;
+class NewMatchDialog;
+class OptionsWindow;
+class ScorePanel;
+class TitleWindow;
+struct Match;
+
+// The windows of the game under test.
+TitleWindow &title();
+CourtWindow &courtWindow();
+ScorePanel &panel();
+NewMatchDialog &newMatch();
+OptionsWindow &options();
+CreditsWindow &credits();
+// The value of the match played at this keyboard, which the court shows.
+Match &played();
+
 // A fresh game: its own working directory, new windows (so every state starts anew), recorded boxes.
 class Game {
   public:

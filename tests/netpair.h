@@ -3,9 +3,9 @@
 // Two network matches in one process, each with its own real session over ENet, the guest calling the host
 // through a relay on the loopback address that can be cut. The caller runs both sides' timers itself.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/netplay.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "match/networkmatch.h"
 #include "net/session.h"
 
 #include <QElapsedTimer>
@@ -53,7 +53,7 @@ class Relay {
 struct Pair {
     std::unique_ptr<net::Session> hostSession, guestSession;
     std::unique_ptr<Relay> relay;
-    QPointer<netplay::NetMatch> host, guest;
+    QPointer<netplay::NetworkMatch> host, guest;
 
     // A match still under way goes with the test, before its windows do.
     ~Pair() {
@@ -79,19 +79,22 @@ struct Pair {
     void start(std::optional<net::Agreement> guestTerms = std::nullopt) {
         const net::Agreement h = hostSession->agreement();
         const net::Agreement g = guestTerms.value_or(guestSession->agreement());
-        host = new netplay::NetMatch(std::move(hostSession), h);
-        guest = new netplay::NetMatch(std::move(guestSession), g);
+        // Both sides share the one court of this process, as the guest's last.
+        const netplay::LocalSide side{settings::readKeyLines(settings::kFileName), true};
+        host = new netplay::NetworkMatch(std::move(hostSession), h, side, courtWindow());
+        guest = new netplay::NetworkMatch(std::move(guestSession), g, side, courtWindow());
+        courtWindow().play(*guest);
         // As the start of a network match leaves the title: «Продолжить» is there for a pause.
-        Form1->BitBtn1->setEnabled(true);
+        title().resumeButton->setEnabled(true);
     }
     // One tick of both sides' timers, then what arrives in `waitMs`; the court's own timer stays off, since
     // the test is both sides' timer.
     void tick(int waitMs = platform::kTickPeriodMs) {
-        for (netplay::NetMatch *m : {host.data(), guest.data()})
+        for (netplay::NetworkMatch *m : {host.data(), guest.data()})
             if (m) m->timerTick();
-        Form2->Timer1.setInterval(0);
+        courtWindow().timer.setInterval(0);
         QTest::qWait(waitMs);
-        Form2->Timer1.setInterval(0);
+        courtWindow().timer.setInterval(0);
     }
     // Ticks until `done` holds, or gives up after `ms`.
     bool tickUntil(const std::function<bool()> &done, int ms) {

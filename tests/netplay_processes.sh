@@ -158,7 +158,7 @@ click() {
 }
 
 # The court of a process: its visible window of the court's size.
-court() {
+courtWindow() {
     local pid=$1
     for _ in $(seq 100); do
         for id in $(xdotool search --all --onlyvisible --pid "$pid" --name '^Zintra$' 2>/dev/null); do

@@ -1,10 +1,10 @@
 // The bot: its returns by where the ball meets the figure, its reach, its sideways walk, its steps forward
 // and back, its serve in the tick that gives it the service, and a whole match against it.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
@@ -48,15 +48,15 @@ constexpr int kIdleSpin = 3;
 
 // A bot match with the ball and the bot where given, the bot standing, and the idle steps on the ball.
 void placeForBot(int ballLeft, int ballTop, int botLeft, int botTop) {
-    Form1->CheckBox1.Checked = true;
-    Form2->ball.Left = ballLeft;
-    Form2->ball.Top = ballTop;
-    Form2->p2.Left = botLeft;
-    Form2->p2.Top = botTop;
-    Form2->ballDX = kIdleDX;
-    Form2->ballDY = kIdleDY;
-    Form2->spin = kIdleSpin;
-    Form2->p2DX = 0;
+    played().bot = true;
+    played().ball.Left = ballLeft;
+    played().ball.Top = ballTop;
+    played().sides[1].racketRight.Left = botLeft;
+    played().sides[1].racketRight.Top = botTop;
+    played().ballDX = kIdleDX;
+    played().ballDY = kIdleDY;
+    played().spin = kIdleSpin;
+    played().sides[1].dx = 0;
 }
 
 }  // namespace
@@ -94,21 +94,21 @@ void TestBot::returnByOffset() {
     Game g;
     const int botLeft = 200;
     placeForBot(botLeft + d - 6, 110, botLeft, 100);
-    const int p2Pictures = Form2->p2.Picture.generation();
-    const int pp2Pictures = Form2->pp2.Picture.generation();
-    const int soundNo = Form2->soundNo;
+    const int p2Pictures = played().sides[1].racketRight.Picture.generation();
+    const int pp2Pictures = played().sides[1].racketLeft.Picture.generation();
+    const int soundNo = played().soundNo;
 
-    Form2->botStep();
+    rules::botStep(played());
 
     const Flight expected = tableReturn(d).value_or(Flight{kIdleDX, kIdleDY});
-    QCOMPARE(Form2->ballDX, expected.dx);
-    QCOMPARE(Form2->ballDY, expected.dy);
-    QCOMPARE(Form2->spin, 0);
-    QCOMPARE(Form2->p2.Top, 100);
-    QCOMPARE(Form2->swing2, 0);
-    QCOMPARE(Form2->p2.Picture.generation(), p2Pictures);
-    QCOMPARE(Form2->pp2.Picture.generation(), pp2Pictures);
-    QCOMPARE(Form2->soundNo, soundNo);
+    QCOMPARE(played().ballDX, expected.dx);
+    QCOMPARE(played().ballDY, expected.dy);
+    QCOMPARE(played().spin, 0);
+    QCOMPARE(played().sides[1].racketRight.Top, 100);
+    QCOMPARE(played().sides[1].swing, 0);
+    QCOMPARE(played().sides[1].racketRight.Picture.generation(), p2Pictures);
+    QCOMPARE(played().sides[1].racketLeft.Picture.generation(), pp2Pictures);
+    QCOMPARE(played().soundNo, soundNo);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -138,19 +138,19 @@ void TestBot::reach() {
     QFETCH(bool, returned);
     Game g;
     placeForBot(227, ballTop, 200, botTop);  // d = 33: straight down when returned
-    Form2->ballDX = ballDX;
+    played().ballDX = ballDX;
 
-    Form2->botStep();
+    rules::botStep(played());
 
-    QCOMPARE(Form2->p2.Top, botTopAfter);
+    QCOMPARE(played().sides[1].racketRight.Top, botTopAfter);
     if (returned) {
-        QCOMPARE(Form2->ballDX, 0);
-        QCOMPARE(Form2->ballDY, 12);
-        QCOMPARE(Form2->spin, 0);
+        QCOMPARE(played().ballDX, 0);
+        QCOMPARE(played().ballDY, 12);
+        QCOMPARE(played().spin, 0);
     } else {
-        QCOMPARE(Form2->ballDX, ballDX);
-        QCOMPARE(Form2->ballDY, kIdleDY);
-        QCOMPARE(Form2->spin, kIdleSpin);
+        QCOMPARE(played().ballDX, ballDX);
+        QCOMPARE(played().ballDY, kIdleDY);
+        QCOMPARE(played().spin, kIdleSpin);
     }
 }
 
@@ -178,12 +178,12 @@ void TestBot::tracking() {
     QFETCH(int, stepAfter);
     Game g;
     placeForBot(200 + offset, 300, 200, 24);
-    Form2->p2DX = stepBefore;
+    played().sides[1].dx = stepBefore;
 
-    Form2->botStep();
+    rules::botStep(played());
 
-    QCOMPARE(Form2->p2DX, stepAfter);
-    QCOMPARE(Form2->p2.Left, 200);  // the tick moves the figure, not the bot
+    QCOMPARE(played().sides[1].dx, stepAfter);
+    QCOMPARE(played().sides[1].racketRight.Left, 200);  // the tick moves the figure, not the bot
 }
 
 void TestBot::walk_data() {
@@ -204,16 +204,16 @@ void TestBot::walk() {
     QFETCH(QList<int>, steps);
     Game g;
     placeForBot(200 + offset, 300, 200, 24);
-    Form2->ballDX = 0;
-    Form2->ballDY = 0;
-    Form2->spin = 0;
-    Form2->p2DX = 10;
+    played().ballDX = 0;
+    played().ballDY = 0;
+    played().spin = 0;
+    played().sides[1].dx = 10;
 
     for (qsizetype i = 0; i < offsets.size(); ++i) {
-        Form2->Timer1Timer();
-        QCOMPARE(Form2->ball.Left, 200 + offset);
-        QCOMPARE(Form2->ball.Left - Form2->p2.Left, offsets[i]);
-        QCOMPARE(Form2->p2DX, steps[i]);
+        courtWindow().timerTick();
+        QCOMPARE(played().ball.Left, 200 + offset);
+        QCOMPARE(played().ball.Left - played().sides[1].racketRight.Left, offsets[i]);
+        QCOMPARE(played().sides[1].dx, steps[i]);
     }
 }
 
@@ -239,12 +239,12 @@ void TestBot::forwardMove() {
     QFETCH(int, botTopAfter);
     Game g;
     placeForBot(400, 300, 100, botTop);
-    Form2->ballDX = ballDX;
-    Form2->ballDY = ballDY;
+    played().ballDX = ballDX;
+    played().ballDY = ballDY;
 
-    Form2->botStep();
+    rules::botStep(played());
 
-    QCOMPARE(Form2->p2.Top, botTopAfter);
+    QCOMPARE(played().sides[1].racketRight.Top, botTopAfter);
 }
 
 // The forward step may leave the figure 9 px past its limit; the next tick puts it back and the bot then
@@ -252,16 +252,16 @@ void TestBot::forwardMove() {
 void TestBot::forwardStepPastTheLimit() {
     Game g;
     placeForBot(300, 310, 200, 279);
-    Form2->ballDX = 5;
-    Form2->ballDY = -10;
+    played().ballDX = 5;
+    played().ballDY = -10;
 
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->ball.Top, 300);
-    QCOMPARE(Form2->p2.Top, 289);
+    courtWindow().timerTick();
+    QCOMPARE(played().ball.Top, 300);
+    QCOMPARE(played().sides[1].racketRight.Top, 289);
 
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->ball.Top, 290);
-    QCOMPARE(Form2->p2.Top, 280);
+    courtWindow().timerTick();
+    QCOMPARE(played().ball.Top, 290);
+    QCOMPARE(played().sides[1].racketRight.Top, 280);
 }
 
 // A ball going away behind the bot: back and keeping behind in one tick, from 35 to 15; the next tick puts
@@ -269,16 +269,16 @@ void TestBot::forwardStepPastTheLimit() {
 void TestBot::doubleStepBack() {
     Game g;
     placeForBot(257, 19, 230, 35);
-    Form2->ballDX = 0;
-    Form2->ballDY = 1;
-    Form2->spin = 0;
+    played().ballDX = 0;
+    played().ballDY = 1;
+    played().spin = 0;
 
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->ball.Top, 20);
-    QCOMPARE(Form2->p2.Top, 15);
+    courtWindow().timerTick();
+    QCOMPARE(played().ball.Top, 20);
+    QCOMPARE(played().sides[1].racketRight.Top, 15);
 
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->p2.Top, 24);
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[1].racketRight.Top, 24);
 }
 
 void TestBot::serveAfterPoint_data() {
@@ -306,29 +306,29 @@ void TestBot::serveAfterPoint() {
     QFETCH(int, servedDY);
     QFETCH(int, ballTopAfter);
     Game g;
-    Form1->CheckBox1.Checked = bot;
-    Form2->gameNo = 1;
-    Form2->server = server;
-    Form2->pointsPlayed = pointsPlayed;
-    Form2->ball.Left = 400;
-    Form2->ball.Top = ballTop;
-    Form2->ballDX = 7;
-    Form2->ballDY = ballDY;
-    Form2->spin = 3;
-    Form2->p2.Left = 100;
-    Form2->p2.Top = 150;
-    Form2->p2DX = -10;
+    played().bot = bot;
+    played().gameNo = 1;
+    played().server = server;
+    played().pointsPlayed = pointsPlayed;
+    played().ball.Left = 400;
+    played().ball.Top = ballTop;
+    played().ballDX = 7;
+    played().ballDY = ballDY;
+    played().spin = 3;
+    played().sides[1].racketRight.Left = 100;
+    played().sides[1].racketRight.Top = 150;
+    played().sides[1].dx = -10;
 
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
 
-    QCOMPARE(Form2->ball.Left, 257);
-    QCOMPARE(Form2->ball.Top, ballTopAfter);
-    QCOMPARE(Form2->ballDX, 0);
-    QCOMPARE(Form2->ballDY, servedDY);
-    QCOMPARE(Form2->spin, 0);
-    QCOMPARE(Form2->p2DX, 0);
-    QCOMPARE(Form2->p2.Left, 230);
-    QCOMPARE(Form2->p2.Top, 24);
+    QCOMPARE(played().ball.Left, 257);
+    QCOMPARE(played().ball.Top, ballTopAfter);
+    QCOMPARE(played().ballDX, 0);
+    QCOMPARE(played().ballDY, servedDY);
+    QCOMPARE(played().spin, 0);
+    QCOMPARE(played().sides[1].dx, 0);
+    QCOMPARE(played().sides[1].racketRight.Left, 230);
+    QCOMPARE(played().sides[1].racketRight.Top, 24);
 }
 
 namespace {
@@ -343,15 +343,15 @@ bool playsThisPoint(Plays plays) {
         case Plays::Always:
             return true;
         case Plays::OnHisService:
-            return Form2->server == 0;
+            return played().server == 0;
         case Plays::OddPoints:
-            return Form2->pointsPlayed % 2 == 1;
+            return played().pointsPlayed % 2 == 1;
     }
     return false;
 }
 
 void pressKey(platform::AnsiChar key) {
-    Form2->FormKeyPress(key);
+    courtWindow().keyTyped(key);
 }
 
 }  // namespace
@@ -397,41 +397,41 @@ void TestBot::wholeMatch() {
     lines[settings::index(settings::kPlayer1Name)] = QStringLiteral("Первый");
     lines[settings::index(settings::kBotName)] = QStringLiteral("Кибер");
     g.dir.writeSettings(lines);
-    Form1->show();
-    Form1->BitBtn2Click();
-    QVERIFY(Form4->isVisible());
-    Form4->RadioButton2->setChecked(true);
+    title().show();
+    title().newMatchClicked();
+    QVERIFY(newMatch().isVisible());
+    newMatch().botChoice->setChecked(true);
     platform::RandSeed = seed;
-    Form4->BitBtn1Click();
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form1->CheckBox1.Checked);
-    QCOMPARE(Form2->server, firstServer);
+    newMatch().playClicked();
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(played().bot);
+    QCOMPARE(played().server, firstServer);
 
     int ticks = 0;
-    for (; ticks < 200000 && Form2->isVisible(); ++ticks) {
-        const Item &ball = Form2->ball;
-        const FigurePicture &p1 = Form2->p1;
-        const bool resting = Form2->ballDX == 0 && Form2->ballDY == 0 && Form2->spin == 0;
+    for (; ticks < 200000 && courtWindow().isVisible(); ++ticks) {
+        const Item &ball = played().ball;
+        const FigurePicture &p1 = played().sides[0].racketRight;
+        const bool resting = played().ballDX == 0 && played().ballDY == 0 && played().spin == 0;
         if (resting && ball.Left == 257 && ball.Top == 568) {
-            pressKey(Form2->keyHit1);
-        } else if (Form2->ballDY > 0 && playsThisPoint(Plays(plays))) {
+            pressKey(played().sides[0].keys.hit);
+        } else if (played().ballDY > 0 && playsThisPoint(Plays(plays))) {
             // Stand so that the ball centre meets the racket 20 px right of the figure's centre.
             const int aim = p1.Left + 33 + 20;
             const int c = ball.Left + 6;
-            pressKey(c < aim - 5 ? Form2->keyLeft1 : c > aim + 5 ? Form2->keyRight1 : Form2->keyStop1);
-            if (p1.Top - 17 <= ball.Top && ball.Top <= p1.Top + 17) pressKey(Form2->keySpinLeft1);
+            pressKey(c < aim - 5 ? played().sides[0].keys.left : c > aim + 5 ? played().sides[0].keys.right : played().sides[0].keys.stop);
+            if (p1.Top - 17 <= ball.Top && ball.Top <= p1.Top + 17) pressKey(played().sides[0].keys.spinLeft);
         }
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
     }
 
     QCOMPARE(g.boxes.texts(), QStringList{message});
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QCOMPARE(Form2->Timer1.Interval(), 0);
-    const QStringList shown{Form5->Label3->text(), Form5->Label4->text(), Form5->Label5->text(),
-                            Form5->Label6->text(), Form5->Label8->text(), Form5->Label7->text()};
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QVERIFY(title().isVisible());
+    QVERIFY(!title().resumeButton->isEnabled());
+    QCOMPARE(courtWindow().timer.Interval(), 0);
+    const QStringList shown{panel().game1Player1->text(), panel().game1Player2->text(), panel().game2Player1->text(),
+                            panel().game2Player2->text(), panel().game3Player1->text(), panel().game3Player2->text()};
     QCOMPARE(shown, cells);
 }
 

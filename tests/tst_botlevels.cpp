@@ -2,9 +2,9 @@
 // the wait before the bot serves, its late turn and slower walk, the balls it strikes at air, the same match
 // again from the same seed and inputs, and the process-wide generator left to its own sequence.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
 #include "platform/core/random.h"
 #include "platform/core/timer.h"
 #include "settings/extras.h"
@@ -41,36 +41,36 @@ void startMatch(const Game &g, BotStrength strength, std::uint32_t seed, bool so
     settings::Extras extras;
     extras.bot = strength;
     QVERIFY(!settings::saveExtras(extras));
-    Form1->show();
-    Form1->BitBtn2Click();
-    Form4->RadioButton2->setChecked(true);
+    title().show();
+    title().newMatchClicked();
+    newMatch().botChoice->setChecked(true);
     platform::RandSeed = seed;
-    Form4->BitBtn1Click();
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form1->CheckBox1.Checked);
+    newMatch().playClicked();
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(played().bot);
 }
 
 // Points played in the match so far.
 int pointsPlayed() {
-    return 6 * (Form2->gameNo - 1) + Form2->pointsPlayed;
+    return 6 * (played().gameNo - 1) + played().pointsPlayed;
 }
 
 bool ballResting() {
-    return Form2->ballDX == 0 && Form2->ballDY == 0 && Form2->spin == 0;
+    return played().ballDX == 0 && played().ballDY == 0 && played().spin == 0;
 }
 
 // Ticks until the bot serves from its serve place, each one checked to leave everything standing.
 int ticksBeforeServe() {
     int rested = 0;
     for (;; ++rested) {
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
         if (!ballResting()) break;
         if (rested > 1000) return -1;
-        if (Form2->ball.Left != 257 || Form2->ball.Top != 40 || Form2->p2.Left != 230 ||
-            Form2->p2.Top != 24 || Form2->p2DX != 0)
+        if (played().ball.Left != 257 || played().ball.Top != 40 || played().sides[1].racketRight.Left != 230 ||
+            played().sides[1].racketRight.Top != 24 || played().sides[1].dx != 0)
             return -1;
     }
-    return Form2->ballDX == 0 && Form2->ballDY == 12 ? rested : -1;
+    return played().ballDX == 0 && played().ballDY == 12 ? rested : -1;
 }
 
 // Player 1 at his keys, as a person: one key every few ticks at most. He serves when the ball waits before
@@ -78,16 +78,16 @@ int ticksBeforeServe() {
 class Script {
   public:
     void play() {
-        const TForm2 &f = *Form2;
+        const Match &f = played();
         ++sinceKey_;
         const bool coming = f.ballDY > 0;
         if (coming && !wasComing_) aim_ = int(aims_() % 41) - 20;
         wasComing_ = coming;
-        if (ballResting() && f.ball.Top == 568) return press(f.keyHit1);
-        if (coming && f.p1.Top - 17 <= f.ball.Top && f.ball.Top <= f.p1.Top + 17) return press(f.keyHit1);
+        if (ballResting() && f.ball.Top == 568) return press(f.sides[0].keys.hit);
+        if (coming && f.sides[0].racketRight.Top - 17 <= f.ball.Top && f.ball.Top <= f.sides[0].racketRight.Top + 17) return press(f.sides[0].keys.hit);
         const int target = f.ball.Left + 6 - 33 - aim_;
-        const int step = f.p1.Left < target - 5 ? 10 : f.p1.Left > target + 5 ? -10 : 0;
-        if (step != f.p1DX) press(step > 0 ? f.keyRight1 : step < 0 ? f.keyLeft1 : f.keyStop1);
+        const int step = f.sides[0].racketRight.Left < target - 5 ? 10 : f.sides[0].racketRight.Left > target + 5 ? -10 : 0;
+        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
     }
 
   private:
@@ -98,7 +98,7 @@ class Script {
     void press(platform::AnsiChar key) {
         if (sinceKey_ < 4) return;
         sinceKey_ = 0;
-        Form2->FormKeyPress(key);
+        courtWindow().keyTyped(key);
     }
 };
 
@@ -110,11 +110,11 @@ struct Snapshot {
 };
 
 Snapshot snapshot() {
-    const TForm2 &f = *Form2;
+    const Match &f = played();
     return {{f.ball.Left, f.ball.Top},
-            {f.ballDX, f.ballDY, f.spin, f.p1DX, f.p2DX},
-            {f.p1.Left, f.p1.Top, f.p2.Left, f.p2.Top},
-            {f.points1, f.points2, f.pointsPlayed, f.games1, f.games2, f.gameNo},
+            {f.ballDX, f.ballDY, f.spin, f.sides[0].dx, f.sides[1].dx},
+            {f.sides[0].racketRight.Left, f.sides[0].racketRight.Top, f.sides[1].racketRight.Left, f.sides[1].racketRight.Top},
+            {f.sides[0].points, f.sides[1].points, f.pointsPlayed, f.sides[0].games, f.sides[1].games, f.gameNo},
             f.botMind};
 }
 
@@ -124,7 +124,7 @@ Snapshot scriptedPlay(BotStrength strength, std::uint32_t seed, int ticks) {
     Script script;
     for (int i = 0; i < ticks && pointsPlayed() < 17; ++i) {
         script.play();
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
     }
     return snapshot();
 }
@@ -164,22 +164,22 @@ void TestBotLevels::serveWait() {
     QFETCH(bool, afterPoint);
     Game g;
     startMatch(g, strength, kBotServesFirst);
-    QCOMPARE(Form2->botMind.strength, strength);
+    QCOMPARE(played().botMind.strength, strength);
     if (afterPoint) {
         QVERIFY(ticksBeforeServe() >= 0);
         // The ball passes the bot's end line: player 1's point, and the bot serves again.
-        Form2->ball.Left = 300;
-        Form2->ball.Top = 5;
-        Form2->ballDX = 0;
-        Form2->ballDY = -10;
-        Form2->p2.Left = 100;
-        Form2->p2.Top = 150;
-        Form2->p2DX = -10;
+        played().ball.Left = 300;
+        played().ball.Top = 5;
+        played().ballDX = 0;
+        played().ballDY = -10;
+        played().sides[1].racketRight.Left = 100;
+        played().sides[1].racketRight.Top = 150;
+        played().sides[1].dx = -10;
     }
 
     const int rested = ticksBeforeServe();
 
-    QCOMPARE(Form2->points1, afterPoint ? 1 : 0);
+    QCOMPARE(played().sides[0].points, afterPoint ? 1 : 0);
     if (strength == BotStrength::Exact) {
         QCOMPARE(rested, 0);
     } else {
@@ -193,21 +193,21 @@ void TestBotLevels::serveWait() {
 void TestBotLevels::reactsLate() {
     QFETCH(BotStrength, strength);
     Game g;
-    Form1->CheckBox1.Checked = true;
+    played().bot = true;
     std::set<int> delays;
     std::set<int> walks;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        Form2->botMind.start(strength, seed);
-        Form2->ball.Left = 400;
-        Form2->ball.Top = 300;
-        Form2->ballDX = Form2->ballDY = Form2->spin = 0;
-        Form2->p2.Left = 100;
-        Form2->p2.Top = 24;
-        Form2->p2DX = 0;
+        played().botMind.start(strength, seed);
+        played().ball.Left = 400;
+        played().ball.Top = 300;
+        played().ballDX = played().ballDY = played().spin = 0;
+        played().sides[1].racketRight.Left = 100;
+        played().sides[1].racketRight.Top = 24;
+        played().sides[1].dx = 0;
         int delay = 0;
-        for (Form2->botStep(); Form2->p2DX == 0 && delay < 100; Form2->botStep()) ++delay;
+        for (rules::botStep(played()); played().sides[1].dx == 0 && delay < 100; rules::botStep(played())) ++delay;
         delays.insert(delay);
-        walks.insert(Form2->p2DX);
+        walks.insert(played().sides[1].dx);
     }
     QCOMPARE(walks.size(), std::size_t(1));
     const int walk = *walks.begin();
@@ -226,28 +226,28 @@ void TestBotLevels::reactsLate() {
 void TestBotLevels::strikesAtAir() {
     QFETCH(BotStrength, strength);
     Game g;
-    Form1->CheckBox1.Checked = true;
-    Form2->botMind.start(strength, 7);
+    played().bot = true;
+    played().botMind.start(strength, 7);
     constexpr int kBalls = 1000;
     int missed = 0;
     for (int i = 0; i < kBalls; ++i) {
         // The last ball goes away out of reach, then the next one comes, in reach at d = 33.
-        Form2->ball.Left = 400;
-        Form2->ball.Top = 250;
-        Form2->ballDX = 0;
-        Form2->ballDY = 10;
-        Form2->botStep();
-        Form2->p2.Left = 100;
-        Form2->p2.Top = 100;
-        Form2->p2DX = 0;
-        Form2->ball.Left = 127;
-        Form2->ball.Top = 105;
-        Form2->ballDY = -10;
-        Form2->botStep();
-        if (Form2->ballDY == -10)
+        played().ball.Left = 400;
+        played().ball.Top = 250;
+        played().ballDX = 0;
+        played().ballDY = 10;
+        rules::botStep(played());
+        played().sides[1].racketRight.Left = 100;
+        played().sides[1].racketRight.Top = 100;
+        played().sides[1].dx = 0;
+        played().ball.Left = 127;
+        played().ball.Top = 105;
+        played().ballDY = -10;
+        rules::botStep(played());
+        if (played().ballDY == -10)
             ++missed;
         else
-            QCOMPARE(Form2->ballDY, 12);
+            QCOMPARE(played().ballDY, 12);
     }
     if (strength == BotStrength::Exact)
         QCOMPARE(missed, 0);
@@ -281,8 +281,8 @@ void TestBotLevels::processGeneratorUntouched() {
     Game g;
     startMatch(g, strength, kSeed);
     QCOMPARE(platform::RandSeed, afterStart);
-    QCOMPARE(Form2->botMind.seed, afterStart);
-    const BotDice rolledFrom = Form2->botMind.dice;
+    QCOMPARE(played().botMind.seed, afterStart);
+    const BotDice rolledFrom = played().botMind.dice;
 
     // Player 1 without keys, until the point before the last, so that the menu's show does not reseed the
     // generator: the ball is put back into play before him as his serve and his returns would.
@@ -291,13 +291,13 @@ void TestBotLevels::processGeneratorUntouched() {
     int returns = 0;
     int ticks = 0;
     for (; ticks < 100000 && pointsPlayed() < kPoints; ++ticks) {
-        TForm2 &f = *Form2;
+        Match &f = played();
         if ((ballResting() && f.ball.Top == 568) || (f.ballDY > 0 && f.ball.Top > 540)) {
             f.ballDX = kAngles[ticks % std::size(kAngles)];
             f.ballDY = -10;
         }
         const int dyBefore = f.ballDY;
-        f.Timer1Timer();
+        courtWindow().timerTick();
         if (dyBefore < 0 && f.ballDY > 0) ++returns;
     }
 
@@ -305,9 +305,9 @@ void TestBotLevels::processGeneratorUntouched() {
     QVERIFY(returns > 5);
     QCOMPARE(platform::RandSeed, afterStart);
     if (strength == BotStrength::Exact)
-        QVERIFY(Form2->botMind.dice == rolledFrom);
+        QVERIFY(played().botMind.dice == rolledFrom);
     else
-        QVERIFY(!(Form2->botMind.dice == rolledFrom));
+        QVERIFY(!(played().botMind.dice == rolledFrom));
 }
 
 QTEST_MAIN(TestBotLevels)

@@ -2,9 +2,9 @@
 // a tick's repaint leaves nothing behind at any scale, and that the figures stay their very pixels at 2x.
 // A program of its own, for a screen of 1920 x 1080.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 #include "tests/fixture.h"
 
 #include <QApplication>
@@ -25,17 +25,17 @@ const QRect kScreen(0, 0, 1920, 1080);
 bool onScreenIsWhole() {
     QCoreApplication::processEvents();
     const QImage shown =
-        Form2->screen()->grabWindow(Form2->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage whole = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        courtWindow().screen()->grabWindow(courtWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == whole;
 }
 
 // A match as the title starts it: the panel's show shows the court.
 void startMatch() {
-    Form1->CheckBox1.Checked = false;
-    Form5->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    Form2->Timer1.setInterval(0);
+    played().bot = false;
+    panel().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&courtWindow()));
+    courtWindow().local().setInterval(0);
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ void CourtSizeTest::repaintRectsCoverTheScaledItems() {
 void CourtSizeTest::sizeReadAtTheFirstShowAndKept_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QRect>("court");
-    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<QRect>("panelAt");
     QTest::newRow("no file") << QByteArray() << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
     QTest::newRow("1") << QByteArray("size=1\n") << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
     QTest::newRow("junk") << QByteArray("size=3\n\x01\xff=") << QRect(272, 85, 529, 622)
@@ -155,19 +155,19 @@ void CourtSizeTest::sizeReadAtTheFirstShowAndKept_data() {
 void CourtSizeTest::sizeReadAtTheFirstShowAndKept() {
     QFETCH(QByteArray, file);
     QFETCH(QRect, court);
-    QFETCH(QRect, panel);
+    QFETCH(QRect, panelAt);
     Game g;
     if (!file.isEmpty()) writeBytes(g.dir.file(settings::kExtrasFileName), file);
     startMatch();
-    QCOMPARE(Form2->geometry(), court);
-    QCOMPARE(Form5->geometry(), panel);
+    QCOMPARE(courtWindow().geometry(), court);
+    QCOMPARE(panel().geometry(), panelAt);
 
     writeBytes(g.dir.file(settings::kExtrasFileName), "size=1.5\n");
-    Form2->hide();
-    Form5->hide();
+    courtWindow().hide();
+    panel().hide();
     startMatch();
-    QCOMPARE(Form2->geometry(), court);
-    QCOMPARE(Form5->geometry(), panel);
+    QCOMPARE(courtWindow().geometry(), court);
+    QCOMPARE(panel().geometry(), panelAt);
 }
 
 // F11 puts the court full screen, centred on black with the panel above it; F11 again brings back the
@@ -176,24 +176,24 @@ void CourtSizeTest::fullScreenAndBack() {
     Game g;
     writeBytes(g.dir.file(settings::kExtrasFileName), "size=1.5\n");
     startMatch();
-    const QRect windowed = Form2->geometry();
-    const int p1DX = Form2->p1DX;
-    QTest::keyClick(Form2, Qt::Key_F11);
-    QVERIFY(Form2->fullScreenCourt());
-    QCOMPARE(Form2->geometry(), kScreen);
-    QCOMPARE(Form2->courtOnScreen(), QRect(524, 54, 872, 1026));
-    QCOMPARE(Form5->geometry(), QRect(836, 0, 249, 59));
-    const QImage shown = Form2->grab().toImage();
+    const QRect windowed = courtWindow().geometry();
+    const int p1DX = played().sides[0].dx;
+    QTest::keyClick(&courtWindow(), Qt::Key_F11);
+    QVERIFY(courtWindow().fullScreenCourt());
+    QCOMPARE(courtWindow().geometry(), kScreen);
+    QCOMPARE(courtWindow().courtOnScreen(), QRect(524, 54, 872, 1026));
+    QCOMPARE(panel().geometry(), QRect(836, 0, 249, 59));
+    const QImage shown = courtWindow().grab().toImage();
     QCOMPARE(shown.pixel(10, 540), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(1910, 540), qRgb(0, 0, 0));
     QVERIFY(shown.pixel(700, 540) != qRgb(0, 0, 0));
     QVERIFY(onScreenIsWhole());
 
-    QTest::keyClick(Form2, Qt::Key_F11);
-    QVERIFY(!Form2->fullScreenCourt());
-    QCOMPARE(Form2->geometry(), windowed);
-    QCOMPARE(Form5->geometry(), QRect(692, 78, 227, 54));
-    QCOMPARE(Form2->p1DX, p1DX);
+    QTest::keyClick(&courtWindow(), Qt::Key_F11);
+    QVERIFY(!courtWindow().fullScreenCourt());
+    QCOMPARE(courtWindow().geometry(), windowed);
+    QCOMPARE(panel().geometry(), QRect(692, 78, 227, 54));
+    QCOMPARE(played().sides[0].dx, p1DX);
     QVERIFY(onScreenIsWhole());
 }
 
@@ -214,27 +214,27 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
     QFETCH(bool, fullScreen);
     Game g;
     startMatch();
-    Form2->placeAt({scale, QRect(QPoint(0, 0), court::View{scale, {}}.courtRect().size())});
-    if (fullScreen) Form2->setFullScreen(true);
-    Form2->ball.Left = 60;
-    Form2->ball.Top = 500;
-    Form2->ballDX = 7;
-    Form2->ballDY = -9;
-    Form2->spin = 3;
-    Form2->p1DX = 10;
-    Form2->p2DX = -10;
-    Form2->anm.Caption = QStringLiteral("1");
-    Form2->syncView();
+    courtWindow().placeAt({scale, QRect(QPoint(0, 0), court::View{scale, {}}.courtRect().size())});
+    if (fullScreen) courtWindow().setFullScreen(true);
+    played().ball.Left = 60;
+    played().ball.Top = 500;
+    played().ballDX = 7;
+    played().ballDY = -9;
+    played().spin = 3;
+    played().sides[0].dx = 10;
+    played().sides[1].dx = -10;
+    played().animDelay = 1;
+    courtWindow().syncView();
     QVERIFY(onScreenIsWhole());
     for (int tick = 1; tick <= 45; ++tick) {
-        if (tick == 5) Form2->ln1.Caption = QStringLiteral("НИН");
-        if (tick == 20) Form2->StartSwing(1);
-        if (tick == 30) Form2->ln2.Caption = QStringLiteral("Совсем другое имя");
-        Form2->Timer1Timer();
-        Form2->Timer1.setInterval(0);
+        if (tick == 5) courtWindow().player1Name.Caption = QStringLiteral("НИН");
+        if (tick == 20) courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
+        if (tick == 30) courtWindow().player2Name.Caption = QStringLiteral("Совсем другое имя");
+        courtWindow().timerTick();
+        courtWindow().local().setInterval(0);
         if (tick == 15) {
-            Form2->Label1.Caption = QStringLiteral("Переход подачи");
-            Form2->syncView();
+            courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
+            courtWindow().syncView();
         }
         QVERIFY2(onScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
     }
@@ -245,9 +245,9 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
 void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
     Game g;
     startMatch();
-    const QImage one = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    Form2->placeAt({2, QRect(QPoint(0, 0), QSize(1058, 1244))});
-    const QImage two = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage one = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    courtWindow().placeAt({2, QRect(QPoint(0, 0), QSize(1058, 1244))});
+    const QImage two = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(two.size(), QSize(1058, 1244));
 
     const QRect bare(2 * 300, 2 * 380, 2 * 100, 2 * 80);
@@ -255,9 +255,9 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
     picture.setDevicePixelRatio(1);
     QCOMPARE(two.copy(bare), picture.copy(bare));
 
-    const FigurePicture &figure = Form2->p1.Visible ? Form2->p1 : Form2->pp1;
+    const FigurePicture &figure = played().sides[0].racketRight.Visible ? played().sides[0].racketRight : played().sides[0].racketLeft;
     // Only the figure's drawn pixels: the transparent ones show the court.
-    const QImage bitmap = figure.Picture.image();
+    const QImage bitmap = courtWindow().figureImage(figure.Picture.figure());
     int drawn = 0;
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -270,7 +270,7 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
         }
     QVERIFY(drawn > 100);
     // The ball's outline and hatch: every pixel that is the ball's colour at 1x is a block of it at 2x.
-    const QRect ball = Form2->ball.rect();
+    const QRect ball = played().ball.rect();
     int ballPixels = 0;
     for (int y = ball.top(); y <= ball.bottom(); ++y)
         for (int x = ball.left(); x <= ball.right(); ++x) {
@@ -286,8 +286,8 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
 // A taskbar and a window switcher name the court by the game's title; the panel is a tool window.
 void CourtSizeTest::namedZintraPanelAToolWindow() {
     Game g;
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("Zintra"));
-    QCOMPARE(Form5->windowType(), Qt::Tool);
+    QCOMPARE(courtWindow().windowTitle(), QStringLiteral("Zintra"));
+    QCOMPARE(panel().windowType(), Qt::Tool);
 }
 
 int main(int argc, char **argv) {

@@ -1,8 +1,8 @@
 // The credits window: opened modally from the menu, where it stands, how it closes, what it credits, and
 // how its contact link looks at rest and under the mouse.
 
-#include "app/Titul.h"
-#include "app/about.h"
+#include "app/titlewindow.h"
+#include "app/creditswindow.h"
 #include "platform/ui/labels.h"
 #include "tests/fixture.h"
 
@@ -29,14 +29,14 @@ struct WhileOpen {
 // it.
 WhileOpen openCredits(const std::function<void()> &leave) {
     WhileOpen seen;
-    QTimer::singleShot(0, Form61, [&] {
-        seen.visible = Form61->isVisible();
-        seen.modal = Form61->isModal();
-        seen.blocksTheMenu = QApplication::activeModalWidget() == Form61;
-        seen.pos = Form61->pos();
+    QTimer::singleShot(0, &credits(), [&] {
+        seen.visible = credits().isVisible();
+        seen.modal = credits().isModal();
+        seen.blocksTheMenu = QApplication::activeModalWidget() == &credits();
+        seen.pos = credits().pos();
         leave();
     });
-    QTest::mouseClick(Form1->BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(title().creditsButton, Qt::LeftButton);
     return seen;
 }
 
@@ -73,55 +73,55 @@ void CreditsTest::opensModallyAndCloses_data() {
 void CreditsTest::opensModallyAndCloses() {
     QFETCH(bool, byButton);
     Game g;
-    Form1->show();
-    const QPoint menuAt = Form1->pos();
+    title().show();
+    const QPoint menuAt = title().pos();
     const WhileOpen seen = openCredits([byButton] {
         if (byButton)
-            QTest::mouseClick(Form61->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(credits().BitBtn1, Qt::LeftButton);
         else
-            Form61->close();
+            credits().close();
     });
     QVERIFY(seen.visible);
     QVERIFY(seen.modal);
     QVERIFY(seen.blocksTheMenu);
     QCOMPARE(seen.pos, QPoint(413, 194));
-    QVERIFY(!Form61->isVisible());
-    QCOMPARE(Form61->result(), int(QDialog::Rejected));
+    QVERIFY(!credits().isVisible());
+    QCOMPARE(credits().result(), int(QDialog::Rejected));
     // The menu is as it was, and usable again.
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->pos(), menuAt);
+    QVERIFY(title().isVisible());
+    QCOMPARE(title().pos(), menuAt);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(Form61->BitBtn1->text(), QStringLiteral("Класная игруха"));
+    QCOMPARE(credits().BitBtn1->text(), QStringLiteral("Класная игруха"));
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
 // Only the button and the close box close the credits.
 void CreditsTest::escapeDoesNotClose() {
     Game g;
-    Form1->show();
+    title().show();
     bool openAfterEscape = false;
     const WhileOpen seen = openCredits([&] {
-        QTest::keyClick(Form61, Qt::Key_Escape);
-        QTest::keyClick(Form61->BitBtn1, Qt::Key_Escape);
-        openAfterEscape = Form61->isVisible();
-        Form61->BitBtn1->click();
+        QTest::keyClick(&credits(), Qt::Key_Escape);
+        QTest::keyClick(credits().BitBtn1, Qt::Key_Escape);
+        openAfterEscape = credits().isVisible();
+        credits().BitBtn1->click();
     });
     QVERIFY(seen.visible);
     QVERIFY(openAfterEscape);
-    QVERIFY(!Form61->isVisible());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(!credits().isVisible());
+    QVERIFY(title().isVisible());
 }
 
 void CreditsTest::reopensWhereItWasLeft() {
     Game g;
-    Form1->show();
-    Form1->move(10, 10);
+    title().show();
+    title().move(10, 10);
     const WhileOpen first = openCredits([] {
-        Form61->move(300, 120);
-        Form61->BitBtn1->click();
+        credits().move(300, 120);
+        credits().BitBtn1->click();
     });
     QCOMPARE(first.pos, QPoint(413, 194));
-    const WhileOpen second = openCredits([] { Form61->BitBtn1->click(); });
+    const WhileOpen second = openCredits([] { credits().BitBtn1->click(); });
     QVERIFY(second.visible);
     QCOMPARE(second.pos, QPoint(300, 120));
 }
@@ -144,12 +144,12 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
     QFETCH(int, row);
     QFETCH(int, top);
     Game g;
-    Form61->show();
-    const QList<platform::DecoratedLabel *> roles{Form61->acLabel1, Form61->acLabel2, Form61->acLabel3,
-                                                  Form61->acLabel7, Form61->acLabel4, Form61->acLabel5,
-                                                  Form61->acLabel6};
-    const QList<QLabel *> names{Form61->Label1, Form61->Label2, Form61->Label3, Form61->Label7,
-                                Form61->Label4, Form61->Label5, Form61->Label6};
+    credits().show();
+    const QList<platform::DecoratedLabel *> roles{credits().acLabel1, credits().acLabel2, credits().acLabel3,
+                                                  credits().acLabel7, credits().acLabel4, credits().acLabel5,
+                                                  credits().acLabel6};
+    const QList<QLabel *> names{credits().Label1, credits().Label2, credits().Label3, credits().Label7,
+                                credits().Label4, credits().Label5, credits().Label6};
     const platform::DecoratedLabel *role = roles[row - 1];
     const QLabel *name = names[row - 1];
     QTEST(role->caption(), "role");
@@ -158,14 +158,14 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
     QVERIFY(name->x() > role->x());
     QCOMPARE(name->text(), QStringLiteral("Zintra"));
     QCOMPARE(name->textFormat(), Qt::PlainText);
-    QVERIFY(name->isVisibleTo(Form61));
-    Form61->hide();
+    QVERIFY(name->isVisibleTo(&credits()));
+    credits().hide();
 }
 
 void CreditsTest::contactLink() {
     Game g;
-    Form61->show();
-    platform::LinkLabel *link = Form61->acURLLabel1;
+    credits().show();
+    platform::LinkLabel *link = credits().acURLLabel1;
     QCOMPARE(link->pos(), QPoint(64, 232));
     QVERIFY(link->caption().endsWith(QStringLiteral("@example.org")));
     QCOMPARE(link->target().scheme(), QStringLiteral("mailto"));
@@ -189,7 +189,7 @@ void CreditsTest::contactLink() {
     QCOMPARE(link->currentFont().pixelSize(), 16);
     sendLeave(link);
     checkAtRest();
-    Form61->hide();
+    credits().hide();
 }
 
 QTEST_MAIN(CreditsTest)

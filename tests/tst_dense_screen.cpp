@@ -2,8 +2,8 @@
 // the figures stay the very pixels of their bitmaps, each drawn as a 2 x 2 block. A program of its own,
 // since the ratio is chosen once per process.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "tests/fixture.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ namespace {
 
 // The court as its paint draws it, in the screen's own pixels.
 QImage courtOnScreen() {
-    const QPixmap painted = Form2->grab();
+    const QPixmap painted = courtWindow().grab();
     if (painted.devicePixelRatio() != 2.0) return {};
     QImage image = painted.toImage().convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
@@ -56,12 +56,12 @@ void DenseScreenTest::courtFromItsOwnPixelsFiguresAsBlocks() {
     QFETCH(bool, grass);
     QFETCH(QString, source);
     Game g;
-    QCOMPARE(Form2->devicePixelRatioF(), 2.0);
-    Form2->Image1.Visible = grass;
-    Form2->Image2.Visible = !grass;
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    Form2->Timer1.setInterval(0);
+    QCOMPARE(courtWindow().devicePixelRatioF(), 2.0);
+    courtWindow().grassCourt.Visible = grass;
+    courtWindow().sandCourt.Visible = !grass;
+    courtWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&courtWindow()));
+    courtWindow().local().setInterval(0);
     const QImage shown = courtOnScreen();
     QCOMPARE(shown.size(), QSize(1058, 1244));
 
@@ -73,29 +73,29 @@ void DenseScreenTest::courtFromItsOwnPixelsFiguresAsBlocks() {
     QVERIFY(unevenBlocks(shown, bare) > 0.5);
 
     // Player 1's figure: each drawn pixel of its bitmap is a 2 x 2 block of exactly its colour.
-    const QImage figure = Form2->p1.Picture.image();
+    const QImage figure = courtWindow().figureImage(played().sides[0].racketRight.Picture.figure());
     int drawn = 0;
     for (int y = 0; y < figure.height(); ++y)
         for (int x = 0; x < figure.width(); ++x) {
             if (qAlpha(figure.pixel(x, y)) == 0) continue;
             ++drawn;
-            const QPoint at(2 * (Form2->p1.Left + x), 2 * (Form2->p1.Top + y));
+            const QPoint at(2 * (played().sides[0].racketRight.Left + x), 2 * (played().sides[0].racketRight.Top + y));
             const QImage block = shown.copy(QRect(at, QSize(2, 2)));
             QImage expected(2, 2, QImage::Format_RGB32);
             expected.fill(figure.pixel(x, y) | 0xFF000000u);
             QCOMPARE(block, expected);
         }
     QVERIFY(drawn > 100);
-    Form2->hide();
+    courtWindow().hide();
 }
 
 // The title picture is held once, at the size it is shown in the screen's pixels, from the 2x source.
 void DenseScreenTest::titleFromItsOwnPixels() {
     Game g;
-    const QPixmap held = Form1->Image1->pixmap();
+    const QPixmap held = title().picture->pixmap();
     QCOMPARE(held.devicePixelRatio(), 2.0);
     QCOMPARE(held.size(), QSize(978, 754));
-    QCOMPARE(Form1->Image1->size(), QSize(489, 377));
+    QCOMPARE(title().picture->size(), QSize(489, 377));
     const QImage expected = QImage(QStringLiteral(":/title@2x.jpg"))
                                 .scaled(978, 754, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB32);

@@ -1,9 +1,9 @@
 // The settings beyond zintra.ini: their file read whatever it holds, written whole, and the options' page
 // «Дополнительно» that edits them beside the 24 lines.
 
-#include "app/Titul.h"
+#include "app/titlewindow.h"
 #include "settings/extras.h"
-#include "settings/optio.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QComboBox>
@@ -142,21 +142,21 @@ void TstExtras::nextSaveWritesItWhole() {
 // The fourth tab, after «Мультимедиа»; the first page is still the one that opens first.
 void TstExtras::pageAfterTheOthers() {
     Game g;
-    Form3->show();
-    QCOMPARE(Form3->PageControl1->count(), 4);
-    QCOMPARE(Form3->PageControl1->tabText(2), QStringLiteral("Мультимедиа"));
-    QCOMPARE(Form3->PageControl1->tabText(3), QStringLiteral("Дополнительно"));
-    QCOMPARE(Form3->PageControl1->indexOf(Form3->TabSheet4), 3);
-    QCOMPARE(Form3->PageControl1->currentWidget(), Form3->TabSheet1);
+    options().show();
+    QCOMPARE(options().PageControl1->count(), 4);
+    QCOMPARE(options().PageControl1->tabText(2), QStringLiteral("Мультимедиа"));
+    QCOMPARE(options().PageControl1->tabText(3), QStringLiteral("Дополнительно"));
+    QCOMPARE(options().PageControl1->indexOf(options().TabSheet4), 3);
+    QCOMPARE(options().PageControl1->currentWidget(), options().TabSheet1);
     QStringList bots, sizes;
-    for (int i = 0; i < Form3->ComboBox1->count(); ++i) bots << Form3->ComboBox1->itemText(i);
-    for (int i = 0; i < Form3->ComboBox2->count(); ++i) sizes << Form3->ComboBox2->itemText(i);
+    for (int i = 0; i < options().ComboBox1->count(); ++i) bots << options().ComboBox1->itemText(i);
+    for (int i = 0; i < options().ComboBox2->count(); ++i) sizes << options().ComboBox2->itemText(i);
     QCOMPARE(bots, (QStringList{"Точный", "Сильный", "Средний", "Лёгкий"}));
     QCOMPARE(sizes, (QStringList{"1×", "1,5×", "2×", "По размеру экрана"}));
-    QCOMPARE(Form3->tb2->minimum(), 0);
-    QCOMPARE(Form3->tb2->maximum(), 100);
-    QCOMPARE(Form3->extras(), Extras{});
-    QCOMPARE(Form3->Edit5->text(), QStringLiteral("100 %"));
+    QCOMPARE(options().tb2->minimum(), 0);
+    QCOMPARE(options().tb2->maximum(), 100);
+    QCOMPARE(options().extras(), Extras{});
+    QCOMPARE(options().Edit5->text(), QStringLiteral("100 %"));
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -165,17 +165,17 @@ void TstExtras::pageAfterTheOthers() {
 void TstExtras::pageLoadedAtEveryShow() {
     Game g;
     QCOMPARE(settings::saveExtras(kChanged), std::nullopt);
-    Form3->show();
-    QCOMPARE(Form3->extras(), kChanged);
-    QCOMPARE(Form3->Edit5->text(), QStringLiteral("35 %"));
-    Form3->showExtras(Extras{BotStrength::Strong, 90, WindowSize::Two});
-    Form3->BitBtn3Click();
-    Form3->show();
-    QCOMPARE(Form3->extras(), kChanged);
-    Form3->hide();
+    options().show();
+    QCOMPARE(options().extras(), kChanged);
+    QCOMPARE(options().Edit5->text(), QStringLiteral("35 %"));
+    options().showExtras(Extras{BotStrength::Strong, 90, WindowSize::Two});
+    options().BitBtn3Click();
+    options().show();
+    QCOMPARE(options().extras(), kChanged);
+    options().hide();
     QVERIFY(QFile::remove(g.dir.file(kExtras)));
-    Form3->show();
-    QCOMPARE(Form3->extras(), Extras{});
+    options().show();
+    QCOMPARE(options().extras(), Extras{});
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -191,29 +191,29 @@ void TstExtras::savedBesideTheSettings() {
     Game g;
     g.dir.writeSettings(defaultSettings());
     const QByteArray settingsBefore = g.dir.read(QStringLiteral("zintra.ini"));
-    Form3->show();
-    Form3->PageControl1->setCurrentWidget(Form3->TabSheet4);
-    Form3->ComboBox1->setCurrentIndex(int(kChanged.bot));
-    Form3->tb2->setValue(kChanged.volume);
-    Form3->ComboBox2->setCurrentIndex(int(kChanged.size));
+    options().show();
+    options().PageControl1->setCurrentWidget(options().TabSheet4);
+    options().ComboBox1->setCurrentIndex(int(kChanged.bot));
+    options().tb2->setValue(kChanged.volume);
+    options().ComboBox2->setCurrentIndex(int(kChanged.size));
     if (ok)
-        Form3->BitBtn2Click();
+        options().BitBtn2Click();
     else
-        Form3->BitBtn4Click();
+        options().BitBtn4Click();
     QVERIFY(g.boxes.boxes.isEmpty());
     QCOMPARE(g.dir.read(kExtras), settings::extrasText(kChanged));
     QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), settingsBefore);
-    QCOMPARE(Form3->isVisible(), !ok);
-    QCOMPARE(Form1->isVisible(), ok);
+    QCOMPARE(options().isVisible(), !ok);
+    QCOMPARE(title().isVisible(), ok);
 }
 
 // «По умолчанию» fills names and keys only: this page keeps what it shows, and nothing is written.
 void TstExtras::defaultsLeaveThePage() {
     Game g;
-    Form3->show();
-    Form3->showExtras(kChanged);
-    Form3->BitBtn1Click();
-    QCOMPARE(Form3->extras(), kChanged);
+    options().show();
+    options().showExtras(kChanged);
+    options().BitBtn1Click();
+    QCOMPARE(options().extras(), kChanged);
     QVERIFY(!QFileInfo::exists(g.dir.file(kExtras)));
 }
 
@@ -227,13 +227,13 @@ void TstExtras::saveThatCannotBeWritten_data() {
 void TstExtras::saveThatCannotBeWritten() {
     QFETCH(bool, ok);
     Game g;
-    Form3->show();
+    options().show();
     QVERIFY(QDir().mkdir(g.dir.file(kExtras)));
-    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    options().Edit1->setText(QStringLiteral("Новое имя"));
     if (ok)
-        Form3->BitBtn2Click();
+        options().BitBtn2Click();
     else
-        Form3->BitBtn4Click();
+        options().BitBtn4Click();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QVERIFY2(g.boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file zintra-extra.ini. ")),
@@ -241,18 +241,18 @@ void TstExtras::saveThatCannotBeWritten() {
     QVERIFY(QFileInfo(g.dir.file(kExtras)).isDir());
     QVERIFY(
         g.dir.read(QStringLiteral("zintra.ini")).startsWith(platform::toCp1251(QStringLiteral("Новое имя"))));
-    QVERIFY(Form3->isVisible());
+    QVERIFY(options().isVisible());
 }
 
 // zintra.ini first: when it cannot be written, the save stops there and the second file stays as it was.
 void TstExtras::failedSettingsSaveWritesNeither() {
     Game g;
     QCOMPARE(settings::saveExtras(kChanged), std::nullopt);
-    Form3->show();
-    Form3->showExtras(Extras{});
+    options().show();
+    options().showExtras(Extras{});
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     QVERIFY(QDir().mkdir(g.dir.file(QStringLiteral("zintra.ini"))));
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QVERIFY(g.boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file zintra.ini. ")));
     QCOMPARE(g.dir.read(kExtras), settings::extrasText(kChanged));

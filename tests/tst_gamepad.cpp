@@ -2,8 +2,8 @@
 // characters delivered, the first and second controller's players, the bot's match, controllers plugged
 // in and pulled out at any time, and a controller steering the court's figure.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/keyrepeat.h"
 #include "tests/fixture.h"
@@ -276,41 +276,41 @@ void TstGamepad::pulledOutDuringThePause() {
 // a controller pulled out leaves its figure standing. Against the bot the second controller does nothing.
 void TstGamepad::onTheCourt() {
     Game g;
-    Form2->show();
-    QVERIFY(Form2->gamepads.polling());
+    courtWindow().show();
+    QVERIFY(courtWindow().gamepads.polling());
     VirtualPad first;
     VirtualPad second;
-    Form2->gamepads.poll();
-    QCOMPARE(Form2->gamepads.connected(), 2);
+    courtWindow().gamepads.poll();
+    QCOMPARE(courtWindow().gamepads.connected(), 2);
     first.axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
     second.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    Form2->gamepads.poll();
-    QCOMPARE(Form2->p1DX, -10);
-    QCOMPARE(Form2->p2DX, 10);
-    Form2->p1.Top = 500;
+    courtWindow().gamepads.poll();
+    QCOMPARE(played().sides[0].dx, -10);
+    QCOMPARE(played().sides[1].dx, 10);
+    played().sides[0].racketRight.Top = 500;
     first.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
     first.button(SDL_CONTROLLER_BUTTON_A, true);
-    Form2->gamepads.poll();
-    QCOMPARE(Form2->p1.Top, 483);
-    QCOMPARE(Form2->swing1, 1);
+    courtWindow().gamepads.poll();
+    QCOMPARE(played().sides[0].racketRight.Top, 483);
+    QCOMPARE(played().sides[0].swing, 1);
     first.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     first.button(SDL_CONTROLLER_BUTTON_START, true);
-    Form2->gamepads.poll();
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->gamepads.polling());
+    courtWindow().gamepads.poll();
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().gamepads.polling());
 
-    Form1->CheckBox1.Checked = true;
-    Form2->show();
-    QVERIFY(Form2->gamepads.polling());
+    played().bot = true;
+    courtWindow().show();
+    QVERIFY(courtWindow().gamepads.polling());
     second.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     second.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    Form2->gamepads.poll();
-    QCOMPARE(Form2->p2DX, 10);
+    courtWindow().gamepads.poll();
+    QCOMPARE(played().sides[1].dx, 10);
     first.unplug();
-    Form2->gamepads.poll();
-    QCOMPARE(Form2->p1DX, 0);
-    QCOMPARE(Form2->gamepads.connected(), 1);
+    courtWindow().gamepads.poll();
+    QCOMPARE(played().sides[0].dx, 0);
+    QCOMPARE(courtWindow().gamepads.connected(), 1);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 

@@ -1,14 +1,14 @@
 // «Как играть» and the court's own keys: the keys named as a player reads them, the help opened from the
 // title, the court and the options, the match waiting while it is open, F9's mute and the Caps Lock note.
 
-#include "app/Titul.h"
-#include "app/help.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "app/helpdialog.h"
+#include "match/courtwindow.h"
 #include "platform/core/random.h"
 #include "platform/sound/waveplayer.h"
 #include "settings/keylines.h"
 #include "settings/keynames.h"
-#include "settings/optio.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QApplication>
@@ -40,10 +40,10 @@ void sendKey(QWidget *to, int key, const QString &text = QString(),
 }
 
 // Runs `open`, and `inside` while the help it opens is up; then the help is closed. True when one opened.
-bool withHelp(const std::function<void()> &open, const std::function<void(THelp &)> &inside = {}) {
+bool withHelp(const std::function<void()> &open, const std::function<void(HelpDialog &)> &inside = {}) {
     auto seen = std::make_shared<bool>(false);
     QTimer::singleShot(0, [seen, inside] {
-        auto *help = qobject_cast<THelp *>(QApplication::activeModalWidget());
+        auto *help = qobject_cast<HelpDialog *>(QApplication::activeModalWidget());
         if (!help) return;
         *seen = true;
         if (inside) inside(*help);
@@ -54,7 +54,7 @@ bool withHelp(const std::function<void()> &open, const std::function<void(THelp 
     return *seen;
 }
 
-QStringList shownKeys(const THelp &help) {
+QStringList shownKeys(const HelpDialog &help) {
     QStringList out;
     for (const QLabel *l : help.keyLabels) out << l->text();
     return out;
@@ -62,9 +62,9 @@ QStringList shownKeys(const THelp &help) {
 
 // A two-player match under way on the shown court, keys from the shipped settings (player 2's are letters).
 void courtUnderWay(bool againstBot) {
-    Form1->CheckBox1.Checked = againstBot;
-    Form2->show();
-    Form2->Timer1.setInterval(1);
+    played().bot = againstBot;
+    courtWindow().show();
+    courtWindow().local().setInterval(1);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void TstHelp::helpNamesTheKeysOfTheFile() {
     lines[4] = QStringLiteral("Стрелка вниз");  // saved before the options turned it into its code
     lines[8] = QString();
     g.dir.writeSettings(lines);
-    THelp help(nullptr);
+    HelpDialog help(nullptr);
     QCOMPARE(help.name1->text(), lines[0]);
     QCOMPARE(help.name2->text(), lines[1]);
     QCOMPARE(help.name1->textFormat(), Qt::PlainText);
@@ -183,7 +183,7 @@ void TstHelp::helpNamesTheKeysOfTheFile() {
 void TstHelp::helpWithoutTheFile() {
     Game g;
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
-    THelp help(nullptr);
+    HelpDialog help(nullptr);
     QCOMPARE(shownKeys(help), QStringList(18, QStringLiteral("?")));
     QVERIFY(help.name1->text().isEmpty());
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -202,23 +202,23 @@ void TstHelp::openedFromEveryPlace() {
     std::function<void()> open;
     QWidget *over = nullptr;
     if (from == "title") {
-        Form1->show();
-        over = Form1;
+        title().show();
+        over = &title();
         open = [] {
-            sendKey(Form1->BitBtn2, Qt::Key_F1);
+            sendKey(title().newMatchButton, Qt::Key_F1);
         };  // a button has the focus: F1 goes on to the window
     } else if (from == "court") {
         courtUnderWay(true);
-        over = Form2;
-        open = [] { sendKey(Form2, Qt::Key_F1); };
+        over = &courtWindow();
+        open = [] { sendKey(&courtWindow(), Qt::Key_F1); };
     } else {
-        Form3->show();
-        Form3->PageControl1->setCurrentWidget(Form3->TabSheet4);
-        over = Form3;
-        open = [] { Form3->BitBtn5->click(); };
+        options().show();
+        options().PageControl1->setCurrentWidget(options().TabSheet4);
+        over = &options();
+        open = [] { options().BitBtn5->click(); };
     }
     QWidget *parent = nullptr;
-    QVERIFY(withHelp(open, [&](THelp &help) { parent = help.parentWidget(); }));
+    QVERIFY(withHelp(open, [&](HelpDialog &help) { parent = help.parentWidget(); }));
     QCOMPARE(parent, over);
     QVERIFY(over->isVisible());
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -229,25 +229,25 @@ void TstHelp::openedFromEveryPlace() {
 void TstHelp::matchWaitsWhileHelpIsOpen() {
     Game g;
     courtUnderWay(true);
-    Form2->ball.Top = 400;
-    Form2->ballDY = -1;
+    played().ball.Top = 400;
+    played().ballDY = -1;
     int topInside = 0, topAfterWait = 0;
     bool held = false, polling = true;
-    QVERIFY(withHelp([] { sendKey(Form2, Qt::Key_F1); },
-                     [&](THelp &) {
-                         held = Form2->Timer1.isHeld();
-                         polling = Form2->gamepads.polling();
-                         topInside = Form2->ball.Top;
+    QVERIFY(withHelp([] { sendKey(&courtWindow(), Qt::Key_F1); },
+                     [&](HelpDialog &) {
+                         held = courtWindow().timer.isHeld();
+                         polling = courtWindow().gamepads.polling();
+                         topInside = played().ball.Top;
                          QTest::qWait(200);
-                         topAfterWait = Form2->ball.Top;
+                         topAfterWait = played().ball.Top;
                      }));
     QVERIFY(held);
     QVERIFY(!polling);
     QCOMPARE(topAfterWait, topInside);
-    QVERIFY(!Form2->Timer1.isHeld());
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    QVERIFY(Form2->isVisible());
-    QTRY_VERIFY(Form2->ball.Top < topAfterWait);
+    QVERIFY(!courtWindow().timer.isHeld());
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QVERIFY(courtWindow().isVisible());
+    QTRY_VERIFY(played().ball.Top < topAfterWait);
 }
 
 // F9 turns the sound off and on; it types no character, so the key handler never sees it (it would reseed),
@@ -257,11 +257,11 @@ void TstHelp::f9MutesAndTypesNothing() {
     courtUnderWay(false);
     QVERIFY(!platform::soundMuted());
     platform::RandSeed = 0xFFFFFFFFu;
-    sendKey(Form2, Qt::Key_F9);
+    sendKey(&courtWindow(), Qt::Key_F9);
     QVERIFY(platform::soundMuted());
-    sendKey(Form2, Qt::Key_F9, QString(), Qt::NoModifier, true);
+    sendKey(&courtWindow(), Qt::Key_F9, QString(), Qt::NoModifier, true);
     QVERIFY(platform::soundMuted());
-    sendKey(Form2, Qt::Key_F9);
+    sendKey(&courtWindow(), Qt::Key_F9);
     QVERIFY(!platform::soundMuted());
     QCOMPARE(platform::RandSeed, 0xFFFFFFFFu);
 }
@@ -286,52 +286,52 @@ void TstHelp::capsLockNote() {
     QStringList lines = defaultSettings();
     lines[8] = hit1;
     g.dir.writeSettings(lines);
-    Form2->keyInput.setCapsLockSource({});
+    courtWindow().keyInput.setCapsLockSource({});
     courtUnderWay(againstBot);
-    const QRect names = Form2->ln1.textRect();
-    QVERIFY(!Form2->capsNote.Visible);
-    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
-    QCOMPARE(Form2->capsNote.Visible, shown);
-    sendKey(Form2, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-    QCOMPARE(Form2->capsNote.Visible, shown);
-    sendKey(Form2, Qt::Key_J, QStringLiteral("j"), Qt::ShiftModifier);
-    QCOMPARE(Form2->capsNote.Visible, shown);
-    sendKey(Form2, Qt::Key_J, QStringLiteral("j"));
-    QVERIFY(!Form2->capsNote.Visible);
-    sendKey(Form2, Qt::Key_J, QStringLiteral("J"), Qt::ShiftModifier);
-    QVERIFY(!Form2->capsNote.Visible);
+    const QRect names = courtWindow().player1Name.textRect();
+    QVERIFY(!courtWindow().capsNote.Visible);
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("J"));
+    QCOMPARE(courtWindow().capsNote.Visible, shown);
+    sendKey(&courtWindow(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
+    QCOMPARE(courtWindow().capsNote.Visible, shown);
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("j"), Qt::ShiftModifier);
+    QCOMPARE(courtWindow().capsNote.Visible, shown);
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("j"));
+    QVERIFY(!courtWindow().capsNote.Visible);
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("J"), Qt::ShiftModifier);
+    QVERIFY(!courtWindow().capsNote.Visible);
     if (!shown) return;
-    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("J"));
     // Small, in the bottom right corner inside the court, clear of player 1's name.
-    const QRect note = Form2->capsNote.textRect();
-    QCOMPARE(Form2->capsNote.Caption, QStringLiteral("Caps Lock"));
+    const QRect note = courtWindow().capsNote.textRect();
+    QCOMPARE(courtWindow().capsNote.Caption, QStringLiteral("Caps Lock"));
     QVERIFY(QRect(0, 0, 529, 622).contains(note));
     QVERIFY(note.left() > 400 && note.top() > 580);
     QVERIFY(!note.intersects(names));
-    QCOMPARE(Form2->ln1.textRect(), names);
+    QCOMPARE(courtWindow().player1Name.textRect(), names);
 }
 
 // On X the server's own state is asked at every key, so Caps Lock itself and focus-in count too.
 void TstHelp::capsLockFromTheServer() {
     Game g;
     bool on = false;
-    Form2->keyInput.setCapsLockSource([&on] { return std::optional<bool>(on); });
+    courtWindow().keyInput.setCapsLockSource([&on] { return std::optional<bool>(on); });
     courtUnderWay(false);
-    QVERIFY(!Form2->capsNote.Visible);
+    QVERIFY(!courtWindow().capsNote.Visible);
     on = true;
-    sendKey(Form2, Qt::Key_CapsLock);
-    QVERIFY(Form2->capsNote.Visible);
+    sendKey(&courtWindow(), Qt::Key_CapsLock);
+    QVERIFY(courtWindow().capsNote.Visible);
     // A letter typed in upper case does not overrule the server.
     on = false;
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(Form2, &in);
-    QVERIFY(!Form2->capsNote.Visible);
-    sendKey(Form2, Qt::Key_J, QStringLiteral("J"));
-    QVERIFY(!Form2->capsNote.Visible);
+    QCoreApplication::sendEvent(&courtWindow(), &in);
+    QVERIFY(!courtWindow().capsNote.Visible);
+    sendKey(&courtWindow(), Qt::Key_J, QStringLiteral("J"));
+    QVERIFY(!courtWindow().capsNote.Visible);
     on = true;
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_CapsLock, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form2, &release);
-    QVERIFY(Form2->capsNote.Visible);
+    QCoreApplication::sendEvent(&courtWindow(), &release);
+    QVERIFY(courtWindow().capsNote.Visible);
 }
 
 QTEST_MAIN(TstHelp)

@@ -1,8 +1,8 @@
 // The court timer's sleep: while the court is hidden and nothing can move, its timer sleeps, and waking
 // makes the skipped ticks' swing pacing up, so the match goes on exactly where the ticks would have left it.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "platform/core/timer.h"
 #include "tests/fixture.h"
 
@@ -15,8 +15,8 @@ namespace {
 
 // The court as at start-up after its first tick: hidden, nothing moving, the twins beside the figures.
 void settle() {
-    Form2->Timer1Timer();
-    QVERIFY(Form2->Timer1.isSleeping());
+    courtWindow().timerTick();
+    QVERIFY(courtWindow().timer.isSleeping());
 }
 
 }  // namespace
@@ -36,19 +36,19 @@ void IdleTest::sleepsOnlyWhileNothingCanMove_data() {
     QTest::addColumn<std::function<void()>>("change");
     QTest::addColumn<bool>("sleeps");
     QTest::newRow("at rest") << std::function<void()>([] {}) << true;
-    QTest::newRow("ball flying") << std::function<void()>([] { Form2->ballDY = -12; }) << false;
-    QTest::newRow("ball sideways") << std::function<void()>([] { Form2->ballDX = 4; }) << false;
-    QTest::newRow("spin") << std::function<void()>([] { Form2->spin = 3; }) << false;
-    QTest::newRow("player 1 walking") << std::function<void()>([] { Form2->p1DX = -10; }) << false;
-    QTest::newRow("player 2 walking") << std::function<void()>([] { Form2->p2DX = 10; }) << false;
-    QTest::newRow("bot") << std::function<void()>([] { Form1->CheckBox1.Checked = true; }) << false;
+    QTest::newRow("ball flying") << std::function<void()>([] { played().ballDY = -12; }) << false;
+    QTest::newRow("ball sideways") << std::function<void()>([] { played().ballDX = 4; }) << false;
+    QTest::newRow("spin") << std::function<void()>([] { played().spin = 3; }) << false;
+    QTest::newRow("player 1 walking") << std::function<void()>([] { played().sides[0].dx = -10; }) << false;
+    QTest::newRow("player 2 walking") << std::function<void()>([] { played().sides[1].dx = 10; }) << false;
+    QTest::newRow("bot") << std::function<void()>([] { played().bot = true; }) << false;
     QTest::newRow("swing") << std::function<void()>([] {
-        Form2->anm.Caption = QStringLiteral("5");
-        Form2->swing2 = 1;
+        played().animDelay = 5;
+        played().sides[1].swing = 1;
     }) << false;
     QTest::newRow("ball left of the figures")
-        << std::function<void()>([] { Form2->ball.Left = 100; }) << true;
-    QTest::newRow("court shown") << std::function<void()>([] { Form2->show(); }) << false;
+        << std::function<void()>([] { played().ball.Left = 100; }) << true;
+    QTest::newRow("court shown") << std::function<void()>([] { courtWindow().show(); }) << false;
 }
 
 // A tick that leaves something able to move keeps the timer awake; one that leaves all at rest puts it to
@@ -59,13 +59,13 @@ void IdleTest::sleepsOnlyWhileNothingCanMove() {
     Game g;
     settle();
     change();
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     // A figure may have turned towards the ball; from then on nothing changes.
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->Timer1.isSleeping(), sleeps);
-    QVERIFY(Form2->Timer1.isRunning());
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    Form2->hide();
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().timer.isSleeping(), sleeps);
+    QVERIFY(courtWindow().timer.isRunning());
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    courtWindow().hide();
 }
 
 void IdleTest::skippedTicksPaceTheSwingsAsTicks_data() {
@@ -89,25 +89,25 @@ void IdleTest::skippedTicksPaceTheSwingsAsTicks() {
     QFETCH(int, ticks);
     Game g;
     settle();
-    Form2->anm.Caption = delay;
-    Form2->animTick = animTick;
-    for (int i = 0; i < ticks; ++i) Form2->Timer1Timer();
-    const int ticked = Form2->animTick;
-    Form2->animTick = animTick;
-    Form2->catchUpTicks(ticks);
-    QCOMPARE(Form2->animTick, ticked);
+    QString::number(played().animDelay) = delay;
+    played().animTick = animTick;
+    for (int i = 0; i < ticks; ++i) courtWindow().timerTick();
+    const int ticked = played().animTick;
+    played().animTick = animTick;
+    courtWindow().catchUpTicks(ticks);
+    QCOMPARE(played().animTick, ticked);
 }
 
 // A match whose court was closed by the window manager is not paused: its ticks go on, hidden.
 void IdleTest::hiddenMatchGoesOn() {
     Game g;
-    Form2->show();
-    Form2->ball.Top = 300;
-    Form2->ballDY = -2;
-    Form2->close();
-    QVERIFY(Form1->isVisible());
-    QVERIFY(QTest::qWaitFor([] { return Form2->ball.Top <= 290; }, 5000));
-    QVERIFY(!Form2->Timer1.isSleeping());
+    courtWindow().show();
+    played().ball.Top = 300;
+    played().ballDY = -2;
+    courtWindow().close();
+    QVERIFY(title().isVisible());
+    QVERIFY(QTest::qWaitFor([] { return played().ball.Top <= 290; }, 5000));
+    QVERIFY(!courtWindow().timer.isSleeping());
 }
 
 // The timer hands over the ticks that fell due while it slept, and then fires again.

@@ -3,8 +3,8 @@
 // events and a fake clock that the test moves one millisecond at a time, firing what is due as the timer
 // would.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "platform/input/keyinput.h"
 #include "platform/input/keyrepeat.h"
 #include "tests/fixture.h"
@@ -253,32 +253,32 @@ void TstKeyRepeat::focusLetsEveryKeyGo() {
 void TstKeyRepeat::bothPlayersOnTheCourt() {
     Game g;
     std::int64_t now = 0;
-    Form2->keyInput.setSources(
+    courtWindow().keyInput.setSources(
         {[] { return nullptr; }, [] { return figures(300, 50); }, [] { return 0; }, [](bool) {}});
-    Form2->keyInput.repeat().setClock([&] { return now; });
-    Form2->keyUp1 = 'H';
-    Form2->keyDown2 = 's';
-    Form2->p1.Top = 584;
-    Form2->p2.Top = 24;
+    courtWindow().keyInput.repeat().setClock([&] { return now; });
+    played().sides[0].keys.up = 'H';
+    played().sides[1].keys.down = 's';
+    played().sides[0].racketRight.Top = 584;
+    played().sides[1].racketRight.Top = 24;
     const auto runTo = [&](int to) {
         while (now < to) {
             ++now;
-            Form2->keyInput.repeat().fire();
+            courtWindow().keyInput.repeat().fire();
         }
     };
-    send(Form2, keyEvent(QEvent::KeyPress, Qt::Key_Up, kUpKeycode, ""));
+    send(&courtWindow(), keyEvent(QEvent::KeyPress, Qt::Key_Up, kUpKeycode, ""));
     runTo(20);
-    send(Form2, keyEvent(QEvent::KeyPress, Qt::Key_S, kSKeycode, "s"));
+    send(&courtWindow(), keyEvent(QEvent::KeyPress, Qt::Key_S, kSKeycode, "s"));
     runTo(420);
-    send(Form2, keyEvent(QEvent::KeyRelease, Qt::Key_Up, kUpKeycode, ""));
+    send(&courtWindow(), keyEvent(QEvent::KeyRelease, Qt::Key_Up, kUpKeycode, ""));
     runTo(520);
-    QCOMPARE(Form2->p1.Top, 584 - 17 * expectedCount(420, 300, 50));
-    QCOMPARE(Form2->p2.Top, 24 + 17 * expectedCount(500, 300, 50));
+    QCOMPARE(played().sides[0].racketRight.Top, 584 - 17 * expectedCount(420, 300, 50));
+    QCOMPARE(played().sides[1].racketRight.Top, 24 + 17 * expectedCount(500, 300, 50));
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(Form2, &out);
+    QCoreApplication::sendEvent(&courtWindow(), &out);
     runTo(2000);
-    QCOMPARE(Form2->p2.Top, 24 + 17 * expectedCount(500, 300, 50));
-    QVERIFY(!Form2->keyInput.repeat().timerRunning());
+    QCOMPARE(played().sides[1].racketRight.Top, 24 + 17 * expectedCount(500, 300, 50));
+    QVERIFY(!courtWindow().keyInput.repeat().timerRunning());
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -286,19 +286,19 @@ void TstKeyRepeat::bothPlayersOnTheCourt() {
 void TstKeyRepeat::escapeLetsGo() {
     Game g;
     std::int64_t now = 0;
-    Form2->show();
-    Form2->keyInput.setSources(
+    courtWindow().show();
+    courtWindow().keyInput.setSources(
         {[] { return nullptr; }, [] { return figures(300, 50); }, [] { return 0; }, [](bool) {}});
-    Form2->keyInput.repeat().setClock([&] { return now; });
-    Form2->keyDown2 = 's';
-    send(Form2, keyEvent(QEvent::KeyPress, Qt::Key_S, kSKeycode, "s"));
-    send(Form2, keyEvent(QEvent::KeyPress, Qt::Key_Escape, 9, "\x1b"));
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->keyInput.repeat().timerRunning());
+    courtWindow().keyInput.repeat().setClock([&] { return now; });
+    played().sides[1].keys.down = 's';
+    send(&courtWindow(), keyEvent(QEvent::KeyPress, Qt::Key_S, kSKeycode, "s"));
+    send(&courtWindow(), keyEvent(QEvent::KeyPress, Qt::Key_Escape, 9, "\x1b"));
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().keyInput.repeat().timerRunning());
     now = 5000;
-    Form2->keyInput.repeat().fire();
-    QCOMPARE(Form2->p2.Top, 24 + 17);
+    courtWindow().keyInput.repeat().fire();
+    QCOMPARE(played().sides[1].racketRight.Top, 24 + 17);
 }
 
 QTEST_MAIN(TstKeyRepeat)

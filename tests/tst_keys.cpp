@@ -1,9 +1,9 @@
 // The court window's keys: the order of the binding tests, the jumps, the reach, the hit zones of both
 // players, the mirror stroke, the bot's match and the way real key presses become characters.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "tests/fixture.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 void press(AnsiChar c) {
     AnsiChar key = c;
-    Form2->FormKeyPress(key);
+    courtWindow().keyTyped(key);
 }
 
 AnsiChar cp1251(const char *utf8) {
@@ -25,35 +25,21 @@ AnsiChar cp1251(const char *utf8) {
 }
 
 // The bindings by short name, so that a table row can bind one character to several of them.
-AnsiChar TForm2::*bindingNamed(const QString &name) {
-    static const QHash<QString, AnsiChar TForm2::*> bindings{
-        {"up1", &TForm2::keyUp1},
-        {"down1", &TForm2::keyDown1},
-        {"left1", &TForm2::keyLeft1},
-        {"right1", &TForm2::keyRight1},
-        {"stop1", &TForm2::keyStop1},
-        {"hit1", &TForm2::keyHit1},
-        {"mirror1", &TForm2::keyMirror1},
-        {"spinLeft1", &TForm2::keySpinLeft1},
-        {"spinRight1", &TForm2::keySpinRight1},
-        {"up2", &TForm2::keyUp2},
-        {"down2", &TForm2::keyDown2},
-        {"left2", &TForm2::keyLeft2},
-        {"right2", &TForm2::keyRight2},
-        {"stop2", &TForm2::keyStop2},
-        {"hit2", &TForm2::keyHit2},
-        {"mirror2", &TForm2::keyMirror2},
-        {"spinLeft2", &TForm2::keySpinLeft2},
-        {"spinRight2", &TForm2::keySpinRight2},
-    };
-    return bindings.value(name);
+AnsiChar *bindingNamed(const QString &name) {
+    static const QStringList roles{"up", "down", "left", "right", "stop", "hit", "mirror", "spinLeft", "spinRight"};
+    const int side = name.endsWith(u'1') ? 0 : name.endsWith(u'2') ? 1 : -1;
+    const qsizetype role = roles.indexOf(name.chopped(1));
+    if (side < 0 || role < 0) return nullptr;
+    SideKeys &k = played().sides[std::size_t(side)].keys;
+    AnsiChar *keys[] = {&k.up, &k.down, &k.left, &k.right, &k.stop, &k.hit, &k.mirror, &k.spinLeft, &k.spinRight};
+    return keys[role];
 }
 
 void bind(const QString &names, AnsiChar c) {
     for (const QString &name : names.split(u'+')) {
-        const auto member = bindingNamed(name);
-        QVERIFY2(member, qPrintable(name));
-        Form2->*member = c;
+        AnsiChar *key = bindingNamed(name);
+        QVERIFY2(key, qPrintable(name));
+        *key = c;
     }
 }
 
@@ -61,23 +47,23 @@ const QStringList kPlayer2Bindings{"up2",  "down2",   "left2",     "right2",    
                                    "hit2", "mirror2", "spinLeft2", "spinRight2"};
 
 FigurePicture &striker(int player) {
-    return player == 1 ? Form2->p1 : Form2->p2;
+    return player == 1 ? played().sides[0].racketRight : played().sides[1].racketRight;
 }
 
 // Puts the ball in reach of the player's figure, its centre at d pixels from the figure's left edge.
 void ballAt(int player, int d, int above = 0) {
     const FigurePicture &fig = striker(player);
-    Form2->ball.Left = fig.Left + d - 6;
-    Form2->ball.Top = fig.Top + above;
+    played().ball.Left = fig.Left + d - 6;
+    played().ball.Top = fig.Top + above;
 }
 
 // Steps the key handler must keep when it does not play the ball.
 constexpr int kDX = 7, kDY = 3;
 
 void setFlight(int dx, int dy, int spin) {
-    Form2->ballDX = dx;
-    Form2->ballDY = dy;
-    Form2->spin = spin;
+    played().ballDX = dx;
+    played().ballDY = dy;
+    played().spin = spin;
 }
 
 enum Kind { Normal, SpinLeft, SpinRight, Mirror };
@@ -101,7 +87,7 @@ QStringList settingsWith(const QHash<int, QString> &lines) {
 
 void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoModifier, bool repeat = false) {
     QKeyEvent event(QEvent::KeyPress, key, mods, text, repeat);
-    QCoreApplication::sendEvent(Form2, &event);
+    QCoreApplication::sendEvent(&courtWindow(), &event);
 }
 
 }  // namespace
@@ -168,18 +154,18 @@ void TstKeys::movementOrder() {
     QFETCH(QString, bindings);
     Game g;
     bind(bindings, 'x');
-    Form2->p1DX = 5;
-    Form2->p2DX = 5;
-    Form2->p1.Top = 400;
-    Form2->p2.Top = 100;
+    played().sides[0].dx = 5;
+    played().sides[1].dx = 5;
+    played().sides[0].racketRight.Top = 400;
+    played().sides[1].racketRight.Top = 100;
     press('x');
-    QTEST(Form2->p1DX, "p1DX");
-    QTEST(Form2->p2DX, "p2DX");
-    QTEST(Form2->p1.Top, "p1Top");
-    QTEST(Form2->p2.Top, "p2Top");
+    QTEST(played().sides[0].dx, "p1DX");
+    QTEST(played().sides[1].dx, "p2DX");
+    QTEST(played().sides[0].racketRight.Top, "p1Top");
+    QTEST(played().sides[1].racketRight.Top, "p2Top");
     // Sideways the figures move only at the tick.
-    QCOMPARE(Form2->p1.Left, 230);
-    QCOMPARE(Form2->p2.Left, 230);
+    QCOMPARE(played().sides[0].racketRight.Left, 230);
+    QCOMPARE(played().sides[1].racketRight.Left, 230);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -212,11 +198,11 @@ void TstKeys::strokeOrder() {
     ballAt(atPlayer, 40);
     setFlight(kDX, kDY, 99);
     press('x');
-    QTEST(Form2->ballDX, "ballDX");
-    QTEST(Form2->ballDY, "ballDY");
-    QTEST(Form2->spin, "spin");
-    QTEST(Form2->swing1, "swing1");
-    QTEST(Form2->swing2, "swing2");
+    QTEST(played().ballDX, "ballDX");
+    QTEST(played().ballDY, "ballDY");
+    QTEST(played().spin, "spin");
+    QTEST(played().sides[0].swing, "swing1");
+    QTEST(played().sides[1].swing, "swing2");
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -241,10 +227,10 @@ void TstKeys::exactCharacters() {
     bind("right1+hit1+left2", AnsiChar(bound));
     ballAt(1, 33);
     press(AnsiChar(typed));
-    QCOMPARE(Form2->p1DX, acts ? 10 : 0);
-    QCOMPARE(Form2->p2DX, acts ? -10 : 0);
-    QCOMPARE(Form2->swing1, acts ? 1 : 0);
-    QCOMPARE(Form2->ballDY, acts ? -12 : 0);
+    QCOMPARE(played().sides[0].dx, acts ? 10 : 0);
+    QCOMPARE(played().sides[1].dx, acts ? -10 : 0);
+    QCOMPARE(played().sides[0].swing, acts ? 1 : 0);
+    QCOMPARE(played().ballDY, acts ? -12 : 0);
 }
 
 // The limits are tested before a jump, strictly, so a jump may overshoot by up to 16 px.
@@ -270,7 +256,7 @@ void TstKeys::jumps() {
     QFETCH(int, from);
     Game g;
     bind(key, 'x');
-    FigurePicture &fig = key.endsWith(u'1') ? Form2->p1 : Form2->p2;
+    FigurePicture &fig = key.endsWith(u'1') ? played().sides[0].racketRight : played().sides[1].racketRight;
     fig.Top = from;
     press('x');
     QTEST(fig.Top, "to");
@@ -293,26 +279,26 @@ void TstKeys::reach() {
     QFETCH(int, above);
     QFETCH(bool, reached);
     Game g;
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     bind(player == 1 ? "hit1" : "hit2", 'x');
     ballAt(player, 33, above);
     setFlight(kDX, kDY, 3);
     press('x');
-    QCOMPARE(player == 1 ? Form2->swing1 : Form2->swing2, 1);
+    QCOMPARE(player == 1 ? played().sides[0].swing : played().sides[1].swing, 1);
     if (reached) {
-        QCOMPARE(Form2->ballDX, 0);
-        QCOMPARE(Form2->ballDY, player == 1 ? -12 : 12);
-        QCOMPARE(Form2->spin, 0);
-        QVERIFY(Form2->wp2.hasSound());
-        QVERIFY(!Form2->wp1.hasSound());
-        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= 4);
+        QCOMPARE(played().ballDX, 0);
+        QCOMPARE(played().ballDY, player == 1 ? -12 : 12);
+        QCOMPARE(played().spin, 0);
+        QVERIFY(courtWindow().sounds.hit.hasSound());
+        QVERIFY(!courtWindow().sounds.miss.hasSound());
+        QVERIFY(played().soundNo >= 1 && played().soundNo <= 4);
     } else {
-        QCOMPARE(Form2->ballDX, kDX);
-        QCOMPARE(Form2->ballDY, kDY);
-        QCOMPARE(Form2->spin, 3);
-        QVERIFY(Form2->wp1.hasSound());
-        QVERIFY(!Form2->wp2.hasSound());
-        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= 5);
+        QCOMPARE(played().ballDX, kDX);
+        QCOMPARE(played().ballDY, kDY);
+        QCOMPARE(played().spin, 3);
+        QVERIFY(courtWindow().sounds.miss.hasSound());
+        QVERIFY(!courtWindow().sounds.hit.hasSound());
+        QVERIFY(played().soundNo >= 1 && played().soundNo <= 5);
     }
     QVERIFY(g.boxes.boxes.isEmpty());
 }
@@ -345,7 +331,7 @@ void TstKeys::hitZones() {
     QFETCH(int, ballDX);
     QFETCH(int, ballDY);
     Game g;
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     striker(player).Left = 100;
     for (int d = from; d <= to; ++d) {
         for (Kind kind : {Normal, SpinLeft, SpinRight}) {
@@ -354,20 +340,20 @@ void TstKeys::hitZones() {
             bind(key, 'x');
             ballAt(player, d);
             setFlight(kDX, kDY, 99);
-            Form2->soundNo = 0;
+            played().soundNo = 0;
             press('x');
             bind(key, 0);
-            QVERIFY2(Form2->ballDX == ballDX,
-                     QByteArray(at + ": ballDX " + QByteArray::number(Form2->ballDX)));
-            QVERIFY2(Form2->ballDY == ballDY,
-                     QByteArray(at + ": ballDY " + QByteArray::number(Form2->ballDY)));
-            QVERIFY2(Form2->spin == kSpinOf[kind],
-                     QByteArray(at + ": spin " + QByteArray::number(Form2->spin)));
+            QVERIFY2(played().ballDX == ballDX,
+                     QByteArray(at + ": ballDX " + QByteArray::number(played().ballDX)));
+            QVERIFY2(played().ballDY == ballDY,
+                     QByteArray(at + ": ballDY " + QByteArray::number(played().ballDY)));
+            QVERIFY2(played().spin == kSpinOf[kind],
+                     QByteArray(at + ": spin " + QByteArray::number(played().spin)));
             // A hit draws a sound number of 1 to 4; with no sound soundNo keeps its 0.
-            const bool hitSound = Form2->soundNo >= 1 && Form2->soundNo <= 4 && Form2->wp2.hasSound();
+            const bool hitSound = played().soundNo >= 1 && played().soundNo <= 4 && courtWindow().sounds.hit.hasSound();
             QVERIFY2(hitSound == onFigure,
-                     QByteArray(at + ": hit sound " + QByteArray::number(Form2->soundNo)));
-            QVERIFY2(!Form2->wp1.hasSound(), QByteArray(at + ": a miss sound"));
+                     QByteArray(at + ": hit sound " + QByteArray::number(played().soundNo)));
+            QVERIFY2(!courtWindow().sounds.miss.hasSound(), QByteArray(at + ": a miss sound"));
         }
     }
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -400,19 +386,19 @@ void TstKeys::mirror() {
     QFETCH(int, d);
     QFETCH(bool, sound);
     Game g;
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     bind(player == 1 ? "mirror1" : "mirror2", 'x');
     ballAt(player, d);
     QFETCH(int, fromDX);
     QFETCH(int, fromDY);
     setFlight(fromDX, fromDY, -3);
     press('x');
-    QTEST(Form2->ballDX, "toDX");
-    QTEST(Form2->ballDY, "toDY");
-    QCOMPARE(Form2->spin, 0);
-    QCOMPARE(Form2->wp2.hasSound(), sound);
-    QVERIFY(!Form2->wp1.hasSound());
-    QCOMPARE(player == 1 ? Form2->swing1 : Form2->swing2, 1);
+    QTEST(played().ballDX, "toDX");
+    QTEST(played().ballDY, "toDY");
+    QCOMPARE(played().spin, 0);
+    QCOMPARE(courtWindow().sounds.hit.hasSound(), sound);
+    QVERIFY(!courtWindow().sounds.miss.hasSound());
+    QCOMPARE(player == 1 ? played().sides[0].swing : played().sides[1].swing, 1);
 }
 
 // Out of reach no stroke touches the spin, nor the flight.
@@ -431,10 +417,10 @@ void TstKeys::spinKeptOutOfReach() {
     ballAt(1, 33, -18);
     setFlight(kDX, kDY, spin);
     press('x');
-    QCOMPARE(Form2->spin, spin);
-    QCOMPARE(Form2->ballDX, kDX);
-    QCOMPARE(Form2->ballDY, kDY);
-    QCOMPARE(Form2->swing1, 1);
+    QCOMPARE(played().spin, spin);
+    QCOMPARE(played().ballDX, kDX);
+    QCOMPARE(played().ballDY, kDY);
+    QCOMPARE(played().sides[0].swing, 1);
 }
 
 // From the home and serve positions a normal stroke serves straight at 12 px per tick; a mirror stroke
@@ -454,72 +440,72 @@ void TstKeys::serve() {
     Game g;
     QFETCH(QString, key);
     bind(key, 'x');
-    Form2->ball.Left = 257;
-    Form2->ball.Top = player == 1 ? 568 : 40;
+    played().ball.Left = 257;
+    played().ball.Top = player == 1 ? 568 : 40;
     press('x');
-    QCOMPARE(Form2->ballDX, 0);
-    QTEST(Form2->ballDY, "ballDY");
+    QCOMPARE(played().ballDX, 0);
+    QTEST(played().ballDY, "ballDY");
 }
 
 // Against the bot none of player 2's bindings does anything, while player 1's still do.
 void TstKeys::botMakesPlayer2KeysDead() {
     Game g;
-    Form1->CheckBox1.Checked = true;
-    Form2->sound.Checked = true;
+    played().bot = true;
+    played().soundOn = true;
     for (int i = 0; i < kPlayer2Bindings.size(); ++i) bind(kPlayer2Bindings[i], AnsiChar('a' + i));
-    Form2->p2.Top = 100;
-    Form2->p2DX = 5;
+    played().sides[1].racketRight.Top = 100;
+    played().sides[1].dx = 5;
     ballAt(2, 33);
     setFlight(kDX, kDY, 3);
     for (int i = 0; i < kPlayer2Bindings.size(); ++i) {
         press(AnsiChar('a' + i));
-        QCOMPARE(Form2->p2DX, 5);
-        QCOMPARE(Form2->p2.Top, 100);
-        QCOMPARE(Form2->swing2, 0);
-        QCOMPARE(Form2->ballDX, kDX);
-        QCOMPARE(Form2->ballDY, kDY);
-        QCOMPARE(Form2->spin, 3);
+        QCOMPARE(played().sides[1].dx, 5);
+        QCOMPARE(played().sides[1].racketRight.Top, 100);
+        QCOMPARE(played().sides[1].swing, 0);
+        QCOMPARE(played().ballDX, kDX);
+        QCOMPARE(played().ballDY, kDY);
+        QCOMPARE(played().spin, 3);
     }
-    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
+    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
 
     // One character for both players: only player 1 moves and strikes, with every kind of stroke.
     bind("right1+mirror1+spinLeft1+right2+mirror2", 'x');
     ballAt(1, 40);
     setFlight(kDX, kDY, 0);
     press('x');
-    QCOMPARE(Form2->p1DX, 10);
-    QCOMPARE(Form2->swing1, 1);
-    QCOMPARE(Form2->ballDX, -4);
-    QCOMPARE(Form2->ballDY, 10);
-    QCOMPARE(Form2->spin, 0);
-    QCOMPARE(Form2->p2DX, 5);
-    QCOMPARE(Form2->swing2, 0);
+    QCOMPARE(played().sides[0].dx, 10);
+    QCOMPARE(played().sides[0].swing, 1);
+    QCOMPARE(played().ballDX, -4);
+    QCOMPARE(played().ballDY, 10);
+    QCOMPARE(played().spin, 0);
+    QCOMPARE(played().sides[1].dx, 5);
+    QCOMPARE(played().sides[1].swing, 0);
 
     // Two players again: the same keys work.
-    Form1->CheckBox1.Checked = false;
+    played().bot = false;
     press('x');
-    QCOMPARE(Form2->p2DX, 10);
-    QCOMPARE(Form2->swing2, 1);
+    QCOMPARE(played().sides[1].dx, 10);
+    QCOMPARE(played().sides[1].swing, 1);
 }
 
 // Escape pauses: the timer stops, the title window shows, the court and the score panel hide; the same
 // character is still tested against every binding.
 void TstKeys::escapePausesAndBindingsGoOn() {
     Game g;
-    Form5->show();
-    QVERIFY(Form2->isVisible());
-    QVERIFY(!Form1->isVisible());
-    Form2->Timer1.setInterval(1);
+    panel().show();
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(!title().isVisible());
+    courtWindow().local().setInterval(1);
     bind("right1+up2+hit2", 27);
-    Form2->p2.Top = 100;
-    QTest::keyClick(Form2, Qt::Key_Escape);
-    QCOMPARE(Form2->Timer1.Interval(), 0);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QCOMPARE(Form2->p1DX, 10);
-    QCOMPARE(Form2->p2.Top, 83);
-    QCOMPARE(Form2->swing2, 1);
+    played().sides[1].racketRight.Top = 100;
+    QTest::keyClick(&courtWindow(), Qt::Key_Escape);
+    QCOMPARE(courtWindow().timer.Interval(), 0);
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QCOMPARE(played().sides[0].dx, 10);
+    QCOMPARE(played().sides[1].racketRight.Top, 83);
+    QCOMPARE(played().sides[1].swing, 1);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -550,23 +536,23 @@ void TstKeys::realKeys() {
     QFETCH(char, typed);
     Game g;
     g.dir.writeSettings(settingsWith({{8, "$"}, {9, "^"}}));
-    Form2->show();
+    courtWindow().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(Form2->keyStop1, AnsiChar(9));
+    QCOMPARE(played().sides[0].keys.stop, AnsiChar(9));
     // With the focus on the court, as in play, so that a Tab that moved the focus would show.
-    Form2->Timer1.setInterval(0);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
-    QVERIFY(Form2->hasFocus());
-    Form2->p1DX = 5;
-    Form2->p1.Top = 500;
+    courtWindow().local().setInterval(0);
+    QVERIFY(QTest::qWaitForWindowActive(&courtWindow()));
+    QVERIFY(courtWindow().hasFocus());
+    played().sides[0].dx = 5;
+    played().sides[0].racketRight.Top = 500;
     if (typed)
-        QTest::keyClick(Form2, typed);
+        QTest::keyClick(&courtWindow(), typed);
     else
-        QTest::keyClick(Form2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTEST(Form2->p1DX, "p1DX");
-    QTEST(Form2->p1.Top, "p1Top");
-    QTEST(Form2->swing1, "swing1");
-    QVERIFY(Form2->hasFocus());
+        QTest::keyClick(&courtWindow(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTEST(played().sides[0].dx, "p1DX");
+    QTEST(played().sides[0].racketRight.Top, "p1Top");
+    QTEST(played().sides[0].swing, "swing1");
+    QVERIFY(courtWindow().hasFocus());
 }
 
 // A held key gives one character per auto-repeat.
@@ -581,10 +567,10 @@ void TstKeys::autoRepeat() {
     QFETCH(int, key);
     QFETCH(QString, text);
     Game g;
-    Form2->keyUp1 = text.isEmpty() ? 'H' : AnsiChar(text[0].unicode());
+    played().sides[0].keys.up = text.isEmpty() ? 'H' : AnsiChar(text[0].unicode());
     sendKey(key, text);
     for (int i = 0; i < 3; ++i) sendKey(key, text, Qt::NoModifier, true);
-    QCOMPARE(Form2->p1.Top, 584 - 4 * 17);
+    QCOMPARE(played().sides[0].racketRight.Top, 584 - 4 * 17);
 }
 
 // A key that types nothing the code page has never reaches the handler, which would reseed first.
@@ -615,15 +601,15 @@ void TstKeys::noCharacter() {
 void TstKeys::cyrillicBinding() {
     Game g;
     g.dir.writeSettings(settingsWith({{9, QStringLiteral("ф")}, {7, QStringLiteral("Ж")}}));
-    Form2->show();
-    QCOMPARE(Form2->keyHit1, cp1251("ф"));
-    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x424), QStringLiteral("ф"), Qt::NoModifier);
-    QCOMPARE(Form2->swing1, 1);
-    Form2->p1DX = 5;
-    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x416), QStringLiteral("ж"), Qt::NoModifier);
-    QCOMPARE(Form2->p1DX, 5);
-    QTest::sendKeyEvent(QTest::Press, Form2, Qt::Key(0x416), QStringLiteral("Ж"), Qt::ShiftModifier);
-    QCOMPARE(Form2->p1DX, 10);
+    courtWindow().show();
+    QCOMPARE(played().sides[0].keys.hit, cp1251("ф"));
+    QTest::sendKeyEvent(QTest::Press, &courtWindow(), Qt::Key(0x424), QStringLiteral("ф"), Qt::NoModifier);
+    QCOMPARE(played().sides[0].swing, 1);
+    played().sides[0].dx = 5;
+    QTest::sendKeyEvent(QTest::Press, &courtWindow(), Qt::Key(0x416), QStringLiteral("ж"), Qt::NoModifier);
+    QCOMPARE(played().sides[0].dx, 5);
+    QTest::sendKeyEvent(QTest::Press, &courtWindow(), Qt::Key(0x416), QStringLiteral("Ж"), Qt::ShiftModifier);
+    QCOMPARE(played().sides[0].dx, 10);
 }
 
 QTEST_MAIN(TstKeys)

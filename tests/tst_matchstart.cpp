@@ -2,10 +2,10 @@
 // delay taken from the title window's copy of the settings, the state set anew, the keys read by the court
 // window's show, and the ways out of the dialog.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "tests/fixture.h"
 
@@ -27,23 +27,23 @@ std::uint32_t seedFor(int r) {
 
 // The title window shown with these settings, then "Новая игра": the dialog is up, its copy loaded.
 void openDialog() {
-    Form1->show();
-    Form1->BitBtn2Click();
+    title().show();
+    title().newMatchClicked();
 }
 
 // "Играть" with the draw fixed to r.
 void play(int r) {
     platform::RandSeed = seedFor(r);
-    Form4->BitBtn1Click();
+    newMatch().playClicked();
 }
 
 // The 18 bindings of the court window, in the order of their lines.
 QByteArray bindings() {
-    const TForm2 &f = *Form2;
+    const Match &f = played();
     const platform::AnsiChar keys[] = {
-        f.keyUp1,     f.keyDown1,     f.keyLeft1,      f.keyRight1,  f.keyStop1,     f.keyHit1,
-        f.keyMirror1, f.keySpinLeft1, f.keySpinRight1, f.keyUp2,     f.keyDown2,     f.keyLeft2,
-        f.keyRight2,  f.keyStop2,     f.keyHit2,       f.keyMirror2, f.keySpinLeft2, f.keySpinRight2};
+        f.sides[0].keys.up,     f.sides[0].keys.down,     f.sides[0].keys.left,      f.sides[0].keys.right,  f.sides[0].keys.stop,     f.sides[0].keys.hit,
+        f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight, f.sides[1].keys.up,     f.sides[1].keys.down,     f.sides[1].keys.left,
+        f.sides[1].keys.right,  f.sides[1].keys.stop,     f.sides[1].keys.hit,       f.sides[1].keys.mirror, f.sides[1].keys.spinLeft, f.sides[1].keys.spinRight};
     return QByteArray(reinterpret_cast<const char *>(keys), sizeof keys);
 }
 
@@ -62,8 +62,8 @@ class MatchStartTest : public QObject {
     void firstServer();
     void names_data();
     void names();
-    void court_data();
-    void court();
+    void courtChoice_data();
+    void courtChoice();
     void sound_data();
     void sound();
     void delay_data();
@@ -91,21 +91,21 @@ void MatchStartTest::firstServer() {
     QFETCH(int, r);
     QFETCH(int, server);
     Game g;
-    Form2->server = 1 - server;
-    Form2->ball.Left = 100;
-    Form2->ball.Top = 300;
-    (server == 0 ? Form5->RadioButton2 : Form5->RadioButton1)->setChecked(true);
+    played().server = 1 - server;
+    played().ball.Left = 100;
+    played().ball.Top = 300;
+    (server == 0 ? panel().player2Serves : panel().player1Serves)->setChecked(true);
     openDialog();
     play(r);
-    QCOMPARE(Form2->server, server);
-    QCOMPARE(Form2->ball.Left, 257);
-    QCOMPARE(Form2->ball.Top, server == 0 ? 568 : 40);
-    QCOMPARE(Form5->RadioButton1->isChecked(), server == 0);
-    QCOMPARE(Form5->RadioButton2->isChecked(), server == 1);
+    QCOMPARE(played().server, server);
+    QCOMPARE(played().ball.Left, 257);
+    QCOMPARE(played().ball.Top, server == 0 ? 568 : 40);
+    QCOMPARE(panel().player1Serves->isChecked(), server == 0);
+    QCOMPARE(panel().player2Serves->isChecked(), server == 1);
     // The same player serves again after the first point, whoever won it.
-    Form2->scorePoint(server == 0 ? 2 : 1);
-    QCOMPARE(Form2->server, server);
-    QCOMPARE(Form2->ball.Top, server == 0 ? 568 : 40);
+    courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, server == 0 ? 2 : 1, out); });
+    QCOMPARE(played().server, server);
+    QCOMPARE(played().ball.Top, server == 0 ? 568 : 40);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -125,18 +125,18 @@ void MatchStartTest::names() {
     lines[1] = QStringLiteral(" Петя ");
     lines[2] = QStringLiteral("Бот Вася");
     g.dir.writeSettings(lines);
-    Form1->CheckBox1.Checked = !bot;
+    played().bot = !bot;
     openDialog();
-    (bot ? Form4->RadioButton2 : Form4->RadioButton1)->setChecked(true);
+    (bot ? newMatch().botChoice : newMatch().twoPlayersChoice)->setChecked(true);
     play(10);
-    QCOMPARE(Form1->CheckBox1.Checked, bot);
-    QCOMPARE(Form2->ln1.Caption, QStringLiteral("  Аня"));
-    QCOMPARE(Form5->Label1->text(), QStringLiteral("  Аня"));
-    QTEST(Form2->ln2.Caption, "name2");
-    QTEST(Form5->Label2->text(), "name2");
+    QCOMPARE(played().bot, bot);
+    QCOMPARE(courtWindow().player1Name.Caption, QStringLiteral("  Аня"));
+    QCOMPARE(panel().player1Name->text(), QStringLiteral("  Аня"));
+    QTEST(courtWindow().player2Name.Caption, "name2");
+    QTEST(panel().player2Name->text(), "name2");
 }
 
-void MatchStartTest::court_data() {
+void MatchStartTest::courtChoice_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("grassBefore");
     QTest::addColumn<bool>("sandBefore");
@@ -153,23 +153,23 @@ void MatchStartTest::court_data() {
 }
 
 // Only the exact codes choose a court, for the court window and for the dialog's colour at its show.
-void MatchStartTest::court() {
+void MatchStartTest::courtChoice() {
     QFETCH(QString, code);
     QFETCH(bool, grassBefore);
     QFETCH(bool, sandBefore);
     QFETCH(QColor, colour);
     Game g;
     g.dir.writeSettings(withLine(22, code));
-    Form2->Image1.Visible = grassBefore;
-    Form2->Image2.Visible = sandBefore;
-    QPalette pal = Form4->palette();
+    courtWindow().grassCourt.Visible = grassBefore;
+    courtWindow().sandCourt.Visible = sandBefore;
+    QPalette pal = newMatch().palette();
     pal.setColor(QPalette::Window, Qt::black);
-    Form4->setPalette(pal);
+    newMatch().setPalette(pal);
     openDialog();
-    QCOMPARE(Form4->palette().color(QPalette::Window), colour);
+    QCOMPARE(newMatch().palette().color(QPalette::Window), colour);
     play(10);
-    QTEST(Form2->Image1.Visible, "grass");
-    QTEST(Form2->Image2.Visible, "sand");
+    QTEST(courtWindow().grassCourt.Visible, "grass");
+    QTEST(courtWindow().sandCourt.Visible, "sand");
 }
 
 void MatchStartTest::sound_data() {
@@ -189,10 +189,10 @@ void MatchStartTest::sound() {
     QFETCH(bool, before);
     Game g;
     g.dir.writeSettings(withLine(23, code));
-    Form2->sound.Checked = before;
+    played().soundOn = before;
     openDialog();
     play(10);
-    QTEST(Form2->sound.Checked, "after");
+    QTEST(played().soundOn, "after");
 }
 
 void MatchStartTest::delay_data() {
@@ -217,11 +217,11 @@ void MatchStartTest::delay() {
     QStringList lines = withLine(24, line);
     if (!present) lines.removeLast();
     g.dir.writeSettings(lines);
-    Form2->anm.Caption = QStringLiteral("7");
+    played().animDelay = 7;
     openDialog();
     play(10);
-    QTEST(Form2->anm.Caption, "anm");
-    Form2->Timer1Timer();
+    QTEST(QString::number(played().animDelay), "anm");
+    courtWindow().timerTick();
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -229,57 +229,57 @@ void MatchStartTest::delay() {
 void MatchStartTest::stateSetAnew() {
     Game g;
     openDialog();
-    Form1->BitBtn1->setEnabled(false);
-    Form1->CheckBox1.Checked = false;
-    Form4->RadioButton2->setChecked(true);
-    Form2->games1 = 2;
-    Form2->games2 = 1;
-    Form2->points1 = 3;
-    Form2->points2 = 2;
-    Form2->pointsPlayed = 5;
-    Form2->gameNo = 3;
-    Form2->Label2.Caption = QStringLiteral("3");
-    Form2->ballDX = 4;
-    Form2->ballDY = -9;
-    Form2->p1DX = 10;
-    Form2->p2DX = -10;
-    Form2->spin = 3;
-    Form2->p1.Left = 400;
-    Form2->p1.Top = 350;
-    Form2->p2.Left = -20;
-    Form2->p2.Top = 200;
+    title().resumeButton->setEnabled(false);
+    played().bot = false;
+    newMatch().botChoice->setChecked(true);
+    played().sides[0].games = 2;
+    played().sides[1].games = 1;
+    played().sides[0].points = 3;
+    played().sides[1].points = 2;
+    played().pointsPlayed = 5;
+    played().gameNo = 3;
+    played().gameShown = 3;
+    played().ballDX = 4;
+    played().ballDY = -9;
+    played().sides[0].dx = 10;
+    played().sides[1].dx = -10;
+    played().spin = 3;
+    played().sides[0].racketRight.Left = 400;
+    played().sides[0].racketRight.Top = 350;
+    played().sides[1].racketRight.Left = -20;
+    played().sides[1].racketRight.Top = 200;
     for (QLabel *cell :
-         {Form5->Label3, Form5->Label4, Form5->Label5, Form5->Label6, Form5->Label7, Form5->Label8})
+         {panel().game1Player1, panel().game1Player2, panel().game2Player1, panel().game2Player2, panel().game3Player2, panel().game3Player1})
         cell->setText(QStringLiteral("4"));
-    Form2->Timer1.setInterval(0);
+    courtWindow().local().setInterval(0);
     play(10);
 
-    QVERIFY(Form1->BitBtn1->isEnabled());
-    QVERIFY(Form1->CheckBox1.Checked);
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form5->isVisible());
-    QVERIFY(!Form4->isVisible());
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(Form5->pos(), QPoint(461, 52));
-    QCOMPARE(Form2->games1, 0);
-    QCOMPARE(Form2->games2, 0);
-    QCOMPARE(Form2->points1, 0);
-    QCOMPARE(Form2->points2, 0);
-    QCOMPARE(Form2->pointsPlayed, 0);
-    QCOMPARE(Form2->gameNo, 1);
-    QCOMPARE(Form2->Label2.Caption, QStringLiteral("1"));
-    QCOMPARE(Form2->ballDX, 0);
-    QCOMPARE(Form2->ballDY, 0);
-    QCOMPARE(Form2->p1DX, 0);
-    QCOMPARE(Form2->p2DX, 0);
-    QCOMPARE(Form2->spin, 0);
-    QCOMPARE(QPoint(Form2->p1.Left, Form2->p1.Top), QPoint(230, 584));
-    QCOMPARE(QPoint(Form2->p2.Left, Form2->p2.Top), QPoint(230, 24));
+    QVERIFY(title().resumeButton->isEnabled());
+    QVERIFY(played().bot);
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(panel().isVisible());
+    QVERIFY(!newMatch().isVisible());
+    QVERIFY(!title().isVisible());
+    QCOMPARE(panel().pos(), QPoint(461, 52));
+    QCOMPARE(played().sides[0].games, 0);
+    QCOMPARE(played().sides[1].games, 0);
+    QCOMPARE(played().sides[0].points, 0);
+    QCOMPARE(played().sides[1].points, 0);
+    QCOMPARE(played().pointsPlayed, 0);
+    QCOMPARE(played().gameNo, 1);
+    QCOMPARE(QString::number(played().gameShown), QStringLiteral("1"));
+    QCOMPARE(played().ballDX, 0);
+    QCOMPARE(played().ballDY, 0);
+    QCOMPARE(played().sides[0].dx, 0);
+    QCOMPARE(played().sides[1].dx, 0);
+    QCOMPARE(played().spin, 0);
+    QCOMPARE(QPoint(played().sides[0].racketRight.Left, played().sides[0].racketRight.Top), QPoint(230, 584));
+    QCOMPARE(QPoint(played().sides[1].racketRight.Left, played().sides[1].racketRight.Top), QPoint(230, 24));
     for (QLabel *cell :
-         {Form5->Label3, Form5->Label4, Form5->Label5, Form5->Label6, Form5->Label7, Form5->Label8})
+         {panel().game1Player1, panel().game1Player2, panel().game2Player1, panel().game2Player2, panel().game3Player2, panel().game3Player1})
         QCOMPARE(cell->text(), QStringLiteral("0"));
-    QCOMPARE(Form2->Timer1.Interval(), 2000);
-    QVERIFY(Form2->Timer1.isRunning());
+    QCOMPARE(courtWindow().timer.Interval(), 2000);
+    QVERIFY(courtWindow().timer.isRunning());
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -325,18 +325,18 @@ void MatchStartTest::courtShowReadsKeys() {
     QStringList lines = defaultSettings().mid(0, 3) + keyLines;
     if (keyLines.size() == 18) lines += defaultSettings().mid(21);
     g.dir.writeSettings(lines);
-    Form2->Label2.Caption = QStringLiteral("2");
-    Form2->show();
+    played().gameShown = 2;
+    courtWindow().show();
     QTEST(bindings(), "keys");
-    QCOMPARE(Form2->gameNo, 2);
+    QCOMPARE(played().gameNo, 2);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
 // Without a settings file the court keeps its keys; "Играть" goes on all the same.
 void MatchStartTest::missingFileKeepsKeys() {
     Game g;
-    Form2->show();
-    Form2->hide();
+    courtWindow().show();
+    courtWindow().hide();
     const QByteArray keys = bindings();
     QCOMPARE(keys, QByteArray("HPKM/.,;'wsadxeqzc"));
     openDialog();
@@ -347,15 +347,15 @@ void MatchStartTest::missingFileKeepsKeys() {
     QCOMPARE(g.boxes.boxes[0].caption, QStringLiteral("Zintra"));
     QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("Cannot open file zintra.ini."));
     QCOMPARE(bindings(), keys);
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form5->isVisible());
-    QVERIFY(!Form4->isVisible());
-    QCOMPARE(Form2->server, 1);
-    QCOMPARE(Form2->ball.Top, 40);
-    QCOMPARE(Form2->ln1.Caption, defaultSettings()[0]);
-    QCOMPARE(Form2->gameNo, 1);
-    QCOMPARE(Form2->Timer1.Interval(), 2000);
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(panel().isVisible());
+    QVERIFY(!newMatch().isVisible());
+    QCOMPARE(played().server, 1);
+    QCOMPARE(played().ball.Top, 40);
+    QCOMPARE(courtWindow().player1Name.Caption, defaultSettings()[0]);
+    QCOMPARE(played().gameNo, 1);
+    QCOMPARE(courtWindow().timer.Interval(), 2000);
+    QVERIFY(title().resumeButton->isEnabled());
 }
 
 void MatchStartTest::leavingTheDialog_data() {
@@ -370,48 +370,48 @@ void MatchStartTest::leavingTheDialog() {
     QFETCH(QString, how);
     Game g;
     openDialog();
-    QVERIFY(!Form1->isVisible());
-    if (how == u"cancel") QTest::mouseClick(Form4->BitBtn2, Qt::LeftButton);
-    if (how == u"close") Form4->close();
-    if (how == u"play") QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
-    QVERIFY(!Form4->isVisible());
-    QTEST(Form1->isVisible(), "title");
-    QCOMPARE(Form2->isVisible(), how == u"play");
-    QCOMPARE(Form1->BitBtn1->isEnabled(), how == u"play");
+    QVERIFY(!title().isVisible());
+    if (how == u"cancel") QTest::mouseClick(newMatch().cancelButton, Qt::LeftButton);
+    if (how == u"close") newMatch().close();
+    if (how == u"play") QTest::mouseClick(newMatch().playButton, Qt::LeftButton);
+    QVERIFY(!newMatch().isVisible());
+    QTEST(title().isVisible(), "title");
+    QCOMPARE(courtWindow().isVisible(), how == u"play");
+    QCOMPARE(title().resumeButton->isEnabled(), how == u"play");
 }
 
 // Escape in mid-rally, then a new match: the ball rests at the server's end, nobody moves, nothing is played.
 void MatchStartTest::abandonedRallyStartsAtRest() {
     Game g;
     openDialog();
-    Form4->RadioButton1->setChecked(true);  // two players: nobody serves on his own
+    newMatch().twoPlayersChoice->setChecked(true);  // two players: nobody serves on his own
     play(49);
-    Form2->Timer1Timer();
-    Form2->scorePoint(1);
-    Form2->ball.Left = 100;
-    Form2->ball.Top = 300;
-    Form2->ballDX = 5;
-    Form2->ballDY = -8;
-    Form2->spin = 3;
-    Form2->p1DX = 10;
-    Form2->p2DX = -10;
-    Form2->p1.Left = 400;
+    courtWindow().timerTick();
+    courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 1, out); });
+    played().ball.Left = 100;
+    played().ball.Top = 300;
+    played().ballDX = 5;
+    played().ballDY = -8;
+    played().spin = 3;
+    played().sides[0].dx = 10;
+    played().sides[1].dx = -10;
+    played().sides[0].racketRight.Left = 400;
     platform::AnsiChar escape = 27;
-    Form2->FormKeyPress(escape);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
-    Form1->BitBtn2Click();
+    courtWindow().keyTyped(escape);
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().isVisible());
+    title().newMatchClicked();
     play(50);
-    QCOMPARE(Form2->pointsPlayed, 0);
-    QCOMPARE(Form2->points1, 0);
-    QCOMPARE(Form5->Label3->text(), QStringLiteral("0"));
+    QCOMPARE(played().pointsPlayed, 0);
+    QCOMPARE(played().sides[0].points, 0);
+    QCOMPARE(panel().game1Player1->text(), QStringLiteral("0"));
     for (int tick = 0; tick < 3; ++tick) {
-        Form2->Timer1Timer();
-        QCOMPARE(QPoint(Form2->ball.Left, Form2->ball.Top), QPoint(257, 40));
-        QCOMPARE(QPoint(Form2->p1.Left, Form2->p1.Top), QPoint(230, 584));
-        QCOMPARE(QPoint(Form2->p2.Left, Form2->p2.Top), QPoint(230, 24));
+        courtWindow().timerTick();
+        QCOMPARE(QPoint(played().ball.Left, played().ball.Top), QPoint(257, 40));
+        QCOMPARE(QPoint(played().sides[0].racketRight.Left, played().sides[0].racketRight.Top), QPoint(230, 584));
+        QCOMPARE(QPoint(played().sides[1].racketRight.Left, played().sides[1].racketRight.Top), QPoint(230, 24));
     }
-    QCOMPARE(Form2->spin, 0);
+    QCOMPARE(played().spin, 0);
 }
 
 QTEST_MAIN(MatchStartTest)

@@ -4,8 +4,8 @@
 // that falls silent ends the match with «Соединение потеряно» and the title; two games that differ end
 // with the mismatch box, and both keep their replays. The test runs both sides' timers itself.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "tests/fixture.h"
 #include "tests/netpair.h"
 
@@ -25,7 +25,7 @@ const QString kWaiting = QStringLiteral("Ждём второго игрока…
 
 // Whether a label on the court shows this text.
 bool courtShows(const QString &text) {
-    for (const QLabel *label : Form2->findChildren<QLabel *>())
+    for (const QLabel *label : courtWindow().findChildren<QLabel *>())
         if (label->isVisible() && label->text() == text) return true;
     return false;
 }
@@ -57,14 +57,14 @@ void TestNetPause::pauseWaitsForBothThenLeads() {
     p.guest->keyTyped(27);
     QVERIFY(p.guest->paused());
     QVERIFY(p.tickUntil([&p] { return p.host->paused(); }, 3000));
-    QVERIFY(Form1->isVisible() && !Form2->isVisible());
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    QVERIFY(title().isVisible() && !courtWindow().isVisible());
+    QVERIFY(title().resumeButton->isEnabled());
     const std::uint32_t hostAt = p.host->rollback().tick(), guestAt = p.guest->rollback().tick();
 
     // The host goes on alone: it waits for the guest and says so; nothing runs meanwhile.
     p.host->resume();
     QVERIFY(p.host->waitingForPartner());
-    QVERIFY(Form2->isVisible());
+    QVERIFY(courtWindow().isVisible());
     QVERIFY(courtShows(kWaiting));
     for (int i = 0; i < 40; ++i) p.tick();
     QVERIFY(p.host->paused() && p.guest->paused());
@@ -72,12 +72,12 @@ void TestNetPause::pauseWaitsForBothThenLeads() {
     QCOMPARE(p.guest->rollback().tick(), guestAt);
 
     // The guest presses «Продолжить» on its title: both lead for two seconds of ticks, then play on.
-    Form1->BitBtn1->click();
+    title().resumeButton->click();
     QVERIFY(!p.guest->paused());
     QElapsedTimer clock;
     clock.start();
     while (p.host->paused() && clock.elapsed() < 3000) {
-        Form2->Timer1.setInterval(0);
+        courtWindow().local().setInterval(0);
         QTest::qWait(5);
     }
     QVERIFY(!p.host->paused());
@@ -110,9 +110,9 @@ void TestNetPause::silentPartnerIsLost() {
     // which may have left up to one of its pings (250 ms) before the cut.
     QVERIFY2(clock.elapsed() >= net::kSilenceLimitMs - 250, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(game.boxes.texts(), QStringList({kLost, kLost}));
-    QVERIFY(Form1->isVisible() && !Form2->isVisible());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QVERIFY(!netplay::NetMatch::current());
+    QVERIFY(title().isVisible() && !courtWindow().isVisible());
+    QVERIFY(!title().resumeButton->isEnabled());
+    QVERIFY(courtWindow().playsLocal());
     QTRY_VERIFY_WITH_TIMEOUT(!p.host && !p.guest, 3000);
     QCOMPARE(replaysKept(), 2);
 }
@@ -127,7 +127,7 @@ void TestNetPause::differingGamesStopWithTheirReplays() {
     p.start(other);
     QVERIFY(p.tickUntil([&game] { return game.boxes.boxes.size() >= 2; }, 5000));
     QCOMPARE(game.boxes.texts(), QStringList({kDiffer, kDiffer}));
-    QVERIFY(Form1->isVisible() && !Form2->isVisible());
+    QVERIFY(title().isVisible() && !courtWindow().isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!p.host && !p.guest, 5000);
     // Both sides' records are kept, to show where the two went apart.
     QCOMPARE(replaysKept(), 2);

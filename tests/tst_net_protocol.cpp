@@ -3,7 +3,7 @@
 
 #include "net/beacon.h"
 #include "net/protocol.h"
-#include "settings/optio.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -153,8 +153,8 @@ void TestNetProtocol::namesArePlainAndCut() {
 void TestNetProtocol::nameLimitIsTheNameBoxs() {
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
-    QCOMPARE(Form3->Edit1->maxLength(), net::kMaxNameBytes);
+    options().show();
+    QCOMPARE(options().Edit1->maxLength(), net::kMaxNameBytes);
 }
 
 void TestNetProtocol::beacon() {

@@ -2,7 +2,7 @@
 // finds the host in the beacon's list, a refusal or a missing host gives its box and closes the window, and
 // «Отмена» closes it and the port with it.
 
-#include "app/netgame.h"
+#include "app/netgamewindow.h"
 #include "tests/fixture.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The keys of a network match: each side's own player 1 keys become the agreed characters of its player,
 // the guest's directions turned round as its court is; a key bound several times gives every role it has.
 
-#include "match/netkeys.h"
+#include "rules/netkeys.h"
 
 #include <QTest>
 

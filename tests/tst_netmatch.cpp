@@ -3,10 +3,10 @@
 // in the same state as each other and as the same keys run on one value without a network. The keys are
 // the agreed characters each side's key translation gives.
 
-#include "match/match.h"
-#include "match/netkeys.h"
-#include "match/netplay.h"
-#include "match/replay.h"
+#include "rules/match.h"
+#include "rules/netkeys.h"
+#include "match/networkmatch.h"
+#include "rules/replay.h"
 #include "tests/netlink.h"
 
 #include <QTest>
@@ -51,7 +51,7 @@ ScriptedMatch playWholeMatch(const Match &start, std::uint32_t seed) {
         for (int p = 0; p < 2; ++p) {
             net::PlayerKeys &k = in.players[std::size_t(p)];
             if (t < 4) continue;  // the longest input delay leaves these empty on both sides
-            const FigurePicture &f = p == 0 ? m.p1 : m.p2;
+            const FigurePicture &f = p == 0 ? m.sides[0].racketRight : m.sides[1].racketRight;
             const int c = m.ball.Left + 6;
             const int want = c - aim[p];
             const int dir = f.Left + 10 < want ? 1 : f.Left - 10 > want ? -1 : 0;
@@ -129,7 +129,7 @@ void TestNetMatch::overALink() {
     QFETCH(uint, seed);
     QFETCH(int, firstServer);
     QFETCH(int, swingDelay);
-    const Match start = netplay::startingMatch(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay)));
+    const Match start = startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay))));
     const ScriptedMatch local = playWholeMatch(start, seed);
     // A whole match: three games of six points.
     QCOMPARE(local.points, 18);
@@ -175,7 +175,7 @@ void TestNetMatch::recordingPlaysBack() {
     QFETCH(netsim::Conditions, conditions);
     QFETCH(uint, seed);
     QFETCH(int, firstServer);
-    const Match start = netplay::startingMatch(terms(std::uint8_t(firstServer), 2));
+    const Match start = startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), 2)));
     const ScriptedMatch local = playWholeMatch(start, seed);
     const auto ticks = std::uint32_t(local.ticks.size());
     const auto script = [&local](std::uint32_t, int player, std::uint32_t tick) {

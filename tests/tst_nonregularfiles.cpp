@@ -1,9 +1,9 @@
 // Named pipes in place of the files the game reads: each is refused at once with the box an unreadable file
 // gets, and the game never waits for a writer.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "settings/optio.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -106,17 +106,17 @@ void TstNonRegularFiles::pipeIsRefused() {
     const Watchdog watchdog(paths);
 
     if (pipes[0] == QStringLiteral("zintra.ini")) {
-        Form1->show();
+        title().show();
     } else if (pipes[0] == QStringLiteral("standart.ini")) {
-        Form3->show();
-        Form3->BitBtn1Click();
+        options().show();
+        options().BitBtn1Click();
     } else {
-        Form2->sound.Checked = pipes[0].startsWith(QStringLiteral("sound/"));
-        Form2->keyHit1 = 'x';
-        Form2->anm.Caption = QStringLiteral("2");
-        Form2->ball.Top = 300;
+        played().soundOn = pipes[0].startsWith(QStringLiteral("sound/"));
+        played().sides[0].keys.hit = 'x';
+        played().animDelay = 2;
+        played().ball.Top = 300;
         platform::AnsiChar key = 'x';
-        Form2->FormKeyPress(key);
+        courtWindow().keyTyped(key);
     }
     QVERIFY2(!watchdog.fired(), "the game waited for a writer on the pipe");
     QCOMPARE(g.boxes.boxes.size(), 1);

@@ -1,10 +1,10 @@
 // The options dialog: loading the settings into its controls, saving them back, typing key bindings,
 // turning key names into codes, the defaults, failures, and the road back to the title window.
 
-#include "app/Titul.h"
+#include "app/titlewindow.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/replacefile.h"
-#include "settings/optio.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QAbstractItemView>
@@ -34,7 +34,7 @@ constexpr int kUp1Line = 4;
 constexpr int kHit1Line = 9;
 
 QComboBox *keyBox(int line) {
-    return Form3->keyBoxes()[line - 4];
+    return options().keyBoxes()[line - 4];
 }
 
 QByteArray fileBytes(const QStringList &lines) {
@@ -52,7 +52,7 @@ QStringList savedLines(const Game &g) {
 
 QStringList keyTexts() {
     QStringList out;
-    for (QComboBox *box : Form3->keyBoxes()) out << box->currentText();
+    for (QComboBox *box : options().keyBoxes()) out << box->currentText();
     return out;
 }
 
@@ -117,11 +117,11 @@ void OptionsTest::atCreation_data() {
 void OptionsTest::atCreation() {
     QFETCH(int, waitMs);
     Game g;
-    QCOMPARE(Form3->Timer1.Interval(), 1000);
-    QVERIFY(Form3->Timer1.isRunning());
+    QCOMPARE(options().Timer1.Interval(), 1000);
+    QVERIFY(options().Timer1.isRunning());
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     if (waitMs > 0) QTest::qWait(waitMs);
-    Form3->show();
+    options().show();
     QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Cannot open file zintra.ini.")});
     QStringList atRest(18, QStringLiteral("Стрелка вправо"));
     QStringList ticked = atRest;
@@ -135,15 +135,15 @@ void OptionsTest::atCreation() {
         for (int i = 0; i < keyBox(line)->count(); ++i) items << keyBox(line)->itemText(i);
         QCOMPARE(items, expected);
     }
-    QVERIFY(Form3->RadioButton1->isChecked());
-    QVERIFY(Form3->CheckBox1->isChecked());
-    QCOMPARE(Form3->tb1->value(), 2);
-    QCOMPARE(Form3->Edit4->text(), QStringLiteral("2"));
-    QVERIFY(!Form3->Edit4->isEnabled());
+    QVERIFY(options().RadioButton1->isChecked());
+    QVERIFY(options().CheckBox1->isChecked());
+    QCOMPARE(options().tb1->value(), 2);
+    QCOMPARE(options().Edit4->text(), QStringLiteral("2"));
+    QVERIFY(!options().Edit4->isEnabled());
 
-    Form3->Timer1Timer();
+    options().Timer1Timer();
     QCOMPARE(keyTexts(), ticked);
-    Form3->hide();
+    options().hide();
 }
 
 // The ticks that fall due while the dialog is hidden have turned the names into codes by the next show,
@@ -159,36 +159,36 @@ void OptionsTest::ticksWhileHidden() {
     QFETCH(int, hiddenMs);
     QFETCH(bool, turned);
     Game g;
-    Form3->show();
+    options().show();
     // Just after a tick, so that the dialog can be hidden and shown again well before the next.
     keyBox(kHit1Line)->setEditText(QStringLiteral("Enter"));
     QVERIFY(QTest::qWaitFor([&] { return keyBox(kHit1Line)->currentText() == QStringLiteral("^"); }, 3000));
     keyBox(kUp1Line)->setEditText(QStringLiteral("Стрелка вверх"));
     keyBox(kHit1Line)->setEditText(QStringLiteral("Tab"));
-    Form3->hide();
+    options().hide();
     if (hiddenMs > 0) QTest::qWait(hiddenMs);
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
-    Form3->show();
+    options().show();
     QCOMPARE(keyBox(kUp1Line)->currentText(), turned ? QStringLiteral("!") : QStringLiteral("Стрелка вверх"));
     QCOMPARE(keyBox(kHit1Line)->currentText(), turned ? QStringLiteral("$") : QStringLiteral("Tab"));
-    Form3->hide();
+    options().hide();
 }
 
 void OptionsTest::showLoadsEveryControl() {
     Game g;
     const QStringList lines = customSettings();
     g.dir.writeSettings(lines);
-    Form3->show();
+    options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(Form3->Edit1->text(), lines[0]);
-    QCOMPARE(Form3->Edit2->text(), lines[1]);
-    QCOMPARE(Form3->Edit3->text(), lines[2]);
+    QCOMPARE(options().Edit1->text(), lines[0]);
+    QCOMPARE(options().Edit2->text(), lines[1]);
+    QCOMPARE(options().Edit3->text(), lines[2]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
-    QVERIFY(Form3->RadioButton1->isChecked());
-    QVERIFY(!Form3->CheckBox1->isChecked());
-    QCOMPARE(Form3->tb1->value(), 7);
-    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
-    QCOMPARE(Form3->Memo2.lines(), lines);
+    QVERIFY(options().RadioButton1->isChecked());
+    QVERIFY(!options().CheckBox1->isChecked());
+    QCOMPARE(options().tb1->value(), 7);
+    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
+    QCOMPARE(options().Memo2.lines(), lines);
 }
 
 void OptionsTest::saveWritesEveryControl_data() {
@@ -206,19 +206,19 @@ void OptionsTest::saveWritesEveryControl() {
     QFETCH(int, delay);
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
-    Form3->Edit1->setText(QStringLiteral("Ёжик Иванов"));
-    Form3->Edit2->setText(QStringLiteral(" Мяч «Два» "));
-    Form3->Edit3->setText(QString());
+    options().show();
+    options().Edit1->setText(QStringLiteral("Ёжик Иванов"));
+    options().Edit2->setText(QStringLiteral(" Мяч «Два» "));
+    options().Edit3->setText(QString());
     QStringList keys;
     for (int i = 0; i < 18; ++i) keys << QString(QChar(u'а' + i));
     keys[5] = QStringLiteral("Enter");  // not yet turned into its code
-    for (int i = 0; i < 18; ++i) Form3->keyBoxes()[i]->setEditText(keys[i]);
-    (sand ? Form3->RadioButton2 : Form3->RadioButton1)->setChecked(true);
-    Form3->CheckBox1->setChecked(sound);
-    Form3->tb1->setValue(delay);
+    for (int i = 0; i < 18; ++i) options().keyBoxes()[i]->setEditText(keys[i]);
+    (sand ? options().RadioButton2 : options().RadioButton1)->setChecked(true);
+    options().CheckBox1->setChecked(sound);
+    options().tb1->setValue(delay);
 
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
 
     QVERIFY(g.boxes.boxes.isEmpty());
     QStringList expected = {QStringLiteral("Ёжик Иванов"), QStringLiteral(" Мяч «Два» "), QString()};
@@ -226,8 +226,8 @@ void OptionsTest::saveWritesEveryControl() {
              << QString(sound ? QStringLiteral("snd") : QStringLiteral("nsnd")) << QString::number(delay);
     QCOMPARE(expected.size(), 24);
     QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), fileBytes(expected));
-    QVERIFY(Form3->isVisible());
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(options().isVisible());
+    QVERIFY(!title().isVisible());
 }
 
 void OptionsTest::delayClamped_data() {
@@ -248,11 +248,11 @@ void OptionsTest::delayClamped() {
     QStringList lines = defaultSettings();
     lines[23] = line;
     g.dir.writeSettings(lines);
-    Form3->show();
+    options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(Form3->tb1->value(), shown);
-    QCOMPARE(Form3->Edit4->text(), QString::number(shown));
-    Form3->BitBtn4Click();
+    QCOMPARE(options().tb1->value(), shown);
+    QCOMPARE(options().Edit4->text(), QString::number(shown));
+    options().BitBtn4Click();
     QCOMPARE(savedLines(g).value(23), QString::number(shown));
 }
 
@@ -296,11 +296,11 @@ void OptionsTest::namesBecomeCodesInTheirOwnRows() {
     QStringList lines = defaultSettings();
     lines[line - 1] = text;
     g.dir.writeSettings(lines);
-    Form3->show();
+    options().show();
     QCOMPARE(keyBox(line)->currentText(), text);
-    Form3->Timer1Timer();
+    options().Timer1Timer();
     QCOMPARE(keyBox(line)->currentText(), afterTick);
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     lines[line - 1] = afterTick;
     QCOMPARE(savedLines(g), lines);
 }
@@ -309,17 +309,17 @@ void OptionsTest::namesBecomeCodesInTheirOwnRows() {
 void OptionsTest::chosenEnterSavedAsTypedUntilTheTick() {
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
+    options().show();
     QComboBox *box = keyBox(kHit1Line);
     QCOMPARE(box->currentText(), defaultSettings()[kHit1Line - 1]);
     box->showPopup();
     QTest::keyClick(box->view(), Qt::Key_Return);
     QCOMPARE(box->currentText(), QStringLiteral("Enter"));
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("Enter"));
-    Form3->Timer1Timer();
+    options().Timer1Timer();
     QCOMPARE(box->currentText(), QStringLiteral("^"));
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("^"));
 }
 
@@ -353,12 +353,12 @@ void OptionsTest::typing() {
     QFETCH(QString, after);
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
+    options().show();
     QComboBox *box = keyBox(line);
     // The box has the focus, as when the user types into it: only then would a completer step in.
-    Form3->PageControl1->setCurrentWidget(Form3->TabSheet2);
-    Form3->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    options().PageControl1->setCurrentWidget(options().TabSheet2);
+    options().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options()));
     box->setFocus();
     QVERIFY(box->hasFocus());
     for (QWidget *target : {static_cast<QWidget *>(box), static_cast<QWidget *>(box->lineEdit())}) {
@@ -373,7 +373,7 @@ void OptionsTest::typing() {
         QCOMPARE(box->count(), (line - 4) % 9 < 4 ? 0 : 1);  // nothing typed went into the list
     }
     QVERIFY(g.boxes.boxes.isEmpty());
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QCOMPARE(savedLines(g).value(line - 1), after);
 }
 
@@ -384,24 +384,24 @@ void OptionsTest::defaultsThenCancel() {
     const QStringList lines = customSettings();
     g.dir.writeSettings(lines);
     const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
-    Form3->show();
-    Form3->BitBtn1Click();
+    options().show();
+    options().BitBtn1Click();
     QVERIFY(g.boxes.boxes.isEmpty());
     const QStringList defaults = defaultsFileLines(g);
-    QCOMPARE(Form3->Edit1->text(), defaults[0]);
-    QCOMPARE(Form3->Edit2->text(), defaults[1]);
-    QCOMPARE(Form3->Edit3->text(), defaults[2]);
+    QCOMPARE(options().Edit1->text(), defaults[0]);
+    QCOMPARE(options().Edit2->text(), defaults[1]);
+    QCOMPARE(options().Edit3->text(), defaults[2]);
     QCOMPARE(keyTexts(), defaults.mid(3, 18));
-    QVERIFY(Form3->RadioButton1->isChecked());
-    QVERIFY(!Form3->CheckBox1->isChecked());
-    QCOMPARE(Form3->tb1->value(), 7);
-    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
+    QVERIFY(options().RadioButton1->isChecked());
+    QVERIFY(!options().CheckBox1->isChecked());
+    QCOMPARE(options().tb1->value(), 7);
+    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
 
-    Form3->BitBtn3Click();
-    QVERIFY(!Form3->isVisible());
+    options().BitBtn3Click();
+    QVERIFY(!options().isVisible());
     QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), before);
-    Form3->show();
-    QCOMPARE(Form3->Edit1->text(), lines[0]);
+    options().show();
+    QCOMPARE(options().Edit1->text(), lines[0]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
 }
 
@@ -410,11 +410,11 @@ void OptionsTest::missingDefaultsFile() {
     const QStringList lines = customSettings();
     g.dir.writeSettings(lines);
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("standart.ini"))));
-    Form3->show();
-    Form3->BitBtn1Click();
+    options().show();
+    options().BitBtn1Click();
     QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Cannot open file standart.ini.")});
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QCOMPARE(Form3->Edit1->text(), lines[0]);
+    QCOMPARE(options().Edit1->text(), lines[0]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
 }
 
@@ -468,29 +468,29 @@ void OptionsTest::badFileOnShow() {
     first[21] = QStringLiteral("2");
     first[22] = QStringLiteral("nsnd");
     g.dir.writeSettings(first);
-    Form3->show();
-    Form3->hide();
+    options().show();
+    options().hide();
     if (missing)
         QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     else
         g.dir.writeSettings(lines);
 
-    Form3->show();
+    options().show();
 
     QCOMPARE(g.boxes.texts(), QStringList{box});
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QVERIFY(Form3->isVisible());
+    QVERIFY(options().isVisible());
     const QStringList shown = namesLoaded ? lines : first;
-    QCOMPARE(Form3->Edit1->text(), shown[0]);
+    QCOMPARE(options().Edit1->text(), shown[0]);
     QCOMPARE(keyTexts(), shown.mid(3, 18));
-    QCOMPARE(Form3->RadioButton2->isChecked(), sandAfter);
-    QCOMPARE(Form3->RadioButton1->isChecked(), !sandAfter);
-    QCOMPARE(Form3->CheckBox1->isChecked(), soundAfter);
-    QCOMPARE(Form3->tb1->value(), 7);
-    QCOMPARE(Form3->Edit4->text(), QStringLiteral("7"));
+    QCOMPARE(options().RadioButton2->isChecked(), sandAfter);
+    QCOMPARE(options().RadioButton1->isChecked(), !sandAfter);
+    QCOMPARE(options().CheckBox1->isChecked(), soundAfter);
+    QCOMPARE(options().tb1->value(), 7);
+    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
     // still usable: a save writes a whole file from what the controls hold
     g.boxes.clear();
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QVERIFY(g.boxes.boxes.isEmpty());
     QCOMPARE(savedLines(g).size(), 24);
     QCOMPARE(savedLines(g).value(23), QStringLiteral("7"));
@@ -507,7 +507,7 @@ void OptionsTest::saveThatCannotBeWritten() {
     QFETCH(bool, ok);
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
+    options().show();
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     QVERIFY(QDir(g.dir.path()).mkdir(QStringLiteral("zintra.ini")));
     QFile kept(g.dir.file(QStringLiteral("zintra.ini/keep")));
@@ -516,9 +516,9 @@ void OptionsTest::saveThatCannotBeWritten() {
     const QStringList before = QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     if (ok)
-        Form3->BitBtn2Click();
+        options().BitBtn2Click();
     else
-        Form3->BitBtn4Click();
+        options().BitBtn4Click();
 
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
@@ -527,8 +527,8 @@ void OptionsTest::saveThatCannotBeWritten() {
     QVERIFY(QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).isDir());
     QVERIFY(QFile::exists(g.dir.file(QStringLiteral("zintra.ini/keep"))));
     QCOMPARE(QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(Form3->isVisible());
-    QVERIFY(!Form1->isVisible());
+    QVERIFY(options().isVisible());
+    QVERIFY(!title().isVisible());
 }
 
 namespace {
@@ -543,14 +543,14 @@ int saveAtSizeLimit(int argc, char **argv) {
     Game g;
     g.dir.writeSettings(defaultSettings());
     const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
-    Form3->show();
-    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    options().show();
+    options().Edit1->setText(QStringLiteral("Новое имя"));
     rlimit none{};
     getrlimit(RLIMIT_FSIZE, &none);
     none.rlim_cur = 0;
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
-    Form3->BitBtn2Click();
-    std::printf("%s\nopen=%d kept=%d\n", qPrintable(g.boxes.texts().join(u'|')), int(Form3->isVisible()),
+    options().BitBtn2Click();
+    std::printf("%s\nopen=%d kept=%d\n", qPrintable(g.boxes.texts().join(u'|')), int(options().isVisible()),
                 int(g.dir.read(QStringLiteral("zintra.ini")) == before));
     return 0;
 }
@@ -597,10 +597,10 @@ void OptionsTest::lineBreaksBecomeSpaces() {
     QFETCH(QString, value);
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
-    QLineEdit *edit = line == 1   ? Form3->Edit1
-                      : line == 2 ? Form3->Edit2
-                      : line == 3 ? Form3->Edit3
+    options().show();
+    QLineEdit *edit = line == 1   ? options().Edit1
+                      : line == 2 ? options().Edit2
+                      : line == 3 ? options().Edit3
                                   : keyBox(line)->lineEdit();
     if (paste) {
         edit->clear();
@@ -611,7 +611,7 @@ void OptionsTest::lineBreaksBecomeSpaces() {
     }
     QCOMPARE(edit->text(), value);
 
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     const QByteArray saved = g.dir.read(QStringLiteral("zintra.ini"));
     QCOMPARE(saved.count('\n'), 24);
     QCOMPARE(saved.count('\r'), 24);
@@ -627,24 +627,24 @@ void OptionsTest::lineBreaksBecomeSpaces() {
 void OptionsTest::longestValuesStayLoadable() {
     Game g;
     g.dir.writeSettings(defaultSettings());
-    Form3->show();
-    QList<QLineEdit *> boxes = {Form3->Edit1, Form3->Edit2, Form3->Edit3};
-    for (QComboBox *box : Form3->keyBoxes()) boxes << box->lineEdit();
+    options().show();
+    QList<QLineEdit *> boxes = {options().Edit1, options().Edit2, options().Edit3};
+    for (QComboBox *box : options().keyBoxes()) boxes << box->lineEdit();
     for (QLineEdit *box : boxes) {
         QCOMPARE(box->maxLength(), 32767);
         box->setText(QString(40000, u'Ж'));
         QCOMPARE(box->text().size(), 32767);
     }
-    Form3->BitBtn4Click();
+    options().BitBtn4Click();
     QVERIFY(g.boxes.boxes.isEmpty());
     const qint64 size = QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).size();
     QVERIFY2(size < 800'000, qPrintable(QString::number(size)));
 
-    Form3->hide();
-    Form3->Edit1->clear();
-    Form3->show();
+    options().hide();
+    options().Edit1->clear();
+    options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(Form3->Edit1->text(), QString(32767, u'Ж'));
+    QCOMPARE(options().Edit1->text(), QString(32767, u'Ж'));
     QCOMPARE(savedLines(g).size(), 24);
 }
 
@@ -663,20 +663,20 @@ void OptionsTest::closingShowsTheTitleWindow() {
     Game g;
     const QStringList lines = defaultSettings();
     g.dir.writeSettings(lines);
-    Form3->show();
-    Form3->Edit1->setText(QStringLiteral("Новое имя"));
+    options().show();
+    options().Edit1->setText(QStringLiteral("Новое имя"));
     keyBox(kHit1Line)->setEditText(QStringLiteral("ж"));
-    Form3->RadioButton1->setChecked(true);
+    options().RadioButton1->setChecked(true);
     if (how == u"ok")
-        QTest::mouseClick(Form3->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(options().BitBtn2, Qt::LeftButton);
     else if (how == u"cancel")
-        QTest::mouseClick(Form3->BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(options().BitBtn3, Qt::LeftButton);
     else
-        Form3->close();
+        options().close();
 
     QVERIFY(g.boxes.boxes.isEmpty());
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(Form1->isVisible());
+    QVERIFY(!options().isVisible());
+    QVERIFY(title().isVisible());
     QStringList expected = lines;
     if (saved) {
         expected[0] = QStringLiteral("Новое имя");
@@ -684,7 +684,7 @@ void OptionsTest::closingShowsTheTitleWindow() {
         expected[21] = QStringLiteral("1");
     }
     QCOMPARE(savedLines(g), expected);
-    QCOMPARE(Form1->Memo1.lines(), expected);
+    QCOMPARE(title().settings.list().lines(), expected);
 }
 
 int main(int argc, char **argv) {

@@ -1,6 +1,6 @@
 // The court repaints only what changed in a tick; what is on screen must still be the whole picture.
 
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "tests/fixture.h"
 
 #include <QScreen>
@@ -20,8 +20,8 @@ namespace {
 bool onScreenIsWhole() {
     QCoreApplication::processEvents();
     const QImage shown =
-        Form2->screen()->grabWindow(Form2->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage whole = Form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        courtWindow().screen()->grabWindow(courtWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == whole;
 }
 
@@ -29,30 +29,30 @@ bool onScreenIsWhole() {
 
 void TstRepaint::shownCourtEqualsFullPaint() {
     Game g;
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    Form2->Timer1.setInterval(0);
+    courtWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&courtWindow()));
+    courtWindow().local().setInterval(0);
     // A spinning ball crossing the court, both figures walking so that they turn, a message and new names.
-    Form2->ball.Left = 60;
-    Form2->ball.Top = 500;
-    Form2->ballDX = 7;
-    Form2->ballDY = -9;
-    Form2->spin = 3;
-    Form2->p1DX = 10;
-    Form2->p2DX = -10;
-    Form2->anm.Caption = QStringLiteral("1");
-    Form2->syncView();  // as every handler that changes the court does at its end
+    played().ball.Left = 60;
+    played().ball.Top = 500;
+    played().ballDX = 7;
+    played().ballDY = -9;
+    played().spin = 3;
+    played().sides[0].dx = 10;
+    played().sides[1].dx = -10;
+    played().animDelay = 1;
+    courtWindow().syncView();  // as every handler that changes the court does at its end
     QVERIFY(onScreenIsWhole());
     for (int tick = 1; tick <= 45; ++tick) {
-        if (tick == 5) Form2->ln1.Caption = QStringLiteral("НИН");
-        if (tick == 10) Form2->ln1.Caption = QStringLiteral("ИНИ");  // the same extent, another text
-        if (tick == 20) Form2->StartSwing(1);
-        if (tick == 30) Form2->ln2.Caption = QStringLiteral("Совсем другое имя");
-        Form2->Timer1Timer();
-        Form2->Timer1.setInterval(0);
+        if (tick == 5) courtWindow().player1Name.Caption = QStringLiteral("НИН");
+        if (tick == 10) courtWindow().player1Name.Caption = QStringLiteral("ИНИ");  // the same extent, another text
+        if (tick == 20) courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
+        if (tick == 30) courtWindow().player2Name.Caption = QStringLiteral("Совсем другое имя");
+        courtWindow().timerTick();
+        courtWindow().local().setInterval(0);
         if (tick == 15) {
-            Form2->Label1.Caption = QStringLiteral("Переход подачи");
-            Form2->syncView();
+            courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
+            courtWindow().syncView();
         }
         QVERIFY2(onScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
     }
@@ -69,21 +69,21 @@ void TstRepaint::longNamesShowTheirStart_data() {
 void TstRepaint::longNamesShowTheirStart() {
     QFETCH(QString, letter);
     Game g;
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    Form2->Timer1.setInterval(0);
-    Form2->ln1.Caption = letter.repeated(10'000'000);
-    Form2->ln2.Caption = letter.repeated(10'000'000);
-    Form2->syncView();
-    QVERIFY(Form2->ln1.shown().text().size() < 10'000);
-    QVERIFY(Form2->ln1.textRect().right() < 3 * Form2->width());
-    const QImage whole = Form2->grab().toImage();
+    courtWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&courtWindow()));
+    courtWindow().local().setInterval(0);
+    courtWindow().player1Name.Caption = letter.repeated(10'000'000);
+    courtWindow().player2Name.Caption = letter.repeated(10'000'000);
+    courtWindow().syncView();
+    QVERIFY(courtWindow().player1Name.shown().text().size() < 10'000);
+    QVERIFY(courtWindow().player1Name.textRect().right() < 3 * courtWindow().width());
+    const QImage whole = courtWindow().grab().toImage();
     QVERIFY(onScreenIsWhole());
 
-    Form2->ln1.Caption = letter.repeated(600);
-    Form2->ln2.Caption = letter.repeated(600);
-    Form2->syncView();
-    QCOMPARE(Form2->grab().toImage(), whole);
+    courtWindow().player1Name.Caption = letter.repeated(600);
+    courtWindow().player2Name.Caption = letter.repeated(600);
+    courtWindow().syncView();
+    QCOMPARE(courtWindow().grab().toImage(), whole);
 }
 
 QTEST_MAIN(TstRepaint)

@@ -5,12 +5,12 @@
 // has no effect of its own, and the wait counted in ticks. ZINTRA_SOAK_MATCHES sets the number of matches
 // (200 by default).
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/match.h"
-#include "match/ngam.h"
-#include "match/replay.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "rules/match.h"
+#include "app/newmatchdialog.h"
+#include "rules/replay.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
@@ -43,7 +43,7 @@ int matchesToPlay() {
 }
 
 void press(platform::AnsiChar c) {
-    Form2->FormKeyPress(c);
+    courtWindow().keyTyped(c);
 }
 
 // Player 1 of these matches: he follows the ball, strikes a coming ball in reach with a stroke of any kind,
@@ -53,17 +53,17 @@ class Player {
     explicit Player(std::mt19937 &rng) : rng_(rng) {}
 
     void play() {
-        const TForm2 &f = *Form2;
+        const Match &f = played();
         const bool resting = f.ballDX == 0 && f.ballDY == 0 && f.spin == 0;
         if (resting && f.ball.Top == 568) {
             if (draw(0, 40) == 0) press(strokeKey());
             return;
         }
-        if (draw(0, 200) == 0) press(draw(0, 1) ? f.keyUp1 : f.keyDown1);
+        if (draw(0, 200) == 0) press(draw(0, 1) ? f.sides[0].keys.up : f.sides[0].keys.down);
         const int aim = f.ball.Left + 6 - 33 + offset_;
-        const int step = f.p1.Left < aim - 5 ? 10 : f.p1.Left > aim + 5 ? -10 : 0;
-        if (step != f.p1DX) press(step > 0 ? f.keyRight1 : step < 0 ? f.keyLeft1 : f.keyStop1);
-        if (f.ballDY > 0 && f.ball.Top >= f.p1.Top - 17 && f.ball.Top <= f.p1.Top + 17 && draw(0, 2) == 0) {
+        const int step = f.sides[0].racketRight.Left < aim - 5 ? 10 : f.sides[0].racketRight.Left > aim + 5 ? -10 : 0;
+        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
+        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 && f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
             press(strokeKey());
             offset_ = draw(-28, 28);
         }
@@ -74,8 +74,8 @@ class Player {
     int offset_ = 0;
     int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
     platform::AnsiChar strokeKey() {
-        const TForm2 &f = *Form2;
-        const platform::AnsiChar keys[] = {f.keyHit1, f.keyMirror1, f.keySpinLeft1, f.keySpinRight1};
+        const Match &f = played();
+        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
         return keys[draw(0, 3)];
     }
 };
@@ -99,29 +99,29 @@ struct Totals {
 // One match from the title's menu; the states after each of its ticks, and the value it started from.
 void playMatch(std::uint32_t seed, std::vector<Match> &states, Match &start, Totals &totals) {
     std::mt19937 rng(seed);
-    Form1->BitBtn2Click();
-    Form4->RadioButton2->setChecked(true);
+    title().newMatchClicked();
+    newMatch().botChoice->setChecked(true);
     platform::RandSeed = rng();
-    Form4->BitBtn1Click();
-    QVERIFY(Form2->recording());
-    start = *Form2;
+    newMatch().playClicked();
+    QVERIFY(courtWindow().local().recording());
+    start = played();
     Player player(rng);
     states.clear();
-    for (int ticks = 0; ticks < kTicksPerMatchCap && Form2->isVisible(); ++ticks) {
+    for (int ticks = 0; ticks < kTicksPerMatchCap && courtWindow().isVisible(); ++ticks) {
         player.play();
         // Now and then the player pauses, and takes the match up again from the title.
         if (std::uniform_int_distribution<int>(0, 3000)(rng) == 0) {
             press(27);
-            QVERIFY(Form1->isVisible());
-            Form1->BitBtn1Click();
+            QVERIFY(title().isVisible());
+            title().resumeClicked();
             ++totals.pauses;
         }
-        Form2->Timer1Timer();
-        states.push_back(*Form2);
+        courtWindow().timerTick();
+        states.push_back(played());
         QCoreApplication::sendPostedEvents();
     }
-    QVERIFY2(!Form2->isVisible(), "the match did not end");
-    QVERIFY(!Form2->recording());
+    QVERIFY2(!courtWindow().isVisible(), "the match did not end");
+    QVERIFY(!courtWindow().local().recording());
     totals.ticks += qint64(states.size());
 }
 
@@ -154,9 +154,9 @@ void withoutRaiseNotes(QtMsgType type, const QMessageLogContext &context, const 
 // A short recorded match: a few ticks with keys, through a pause, from a known start.
 Replay shortReplay() {
     Match start;
-    start.keyHit1 = 'h';
-    start.keyRight1 = 'd';
-    start.sound.Checked = true;
+    start.sides[0].keys.hit = 'h';
+    start.sides[0].keys.right = 'd';
+    start.soundOn = true;
     start.randSeed = 12345;
     ReplaySetup setup{ReplayKind::Local, replayProgramVersion(), QStringLiteral("Аня"), QStringLiteral("Бот"),
                       true};
@@ -190,7 +190,7 @@ void TestReplay::liveMatchesReplayTickByTick() {
     lines[settings::index(settings::kSound)] = settings::kSoundOn;
     lines[settings::index(settings::kDelay)] = QStringLiteral("2");
     g.dir.writeSettings(lines);
-    Form1->show();
+    title().show();
     Totals totals;
     std::vector<Match> states;
     Match start;
@@ -340,16 +340,16 @@ void TestReplay::refusesLargeFilesUnread() {
 // generator; the same step from the same value gives the same value and the same events.
 void TestReplay::stepHasNoEffectOfItsOwn() {
     Game g;
-    Form2->sound.Checked = true;
-    Match m = *Form2;
-    m.keyHit1 = 'h';
-    m.keyMirror1 = 'm';
-    m.ball.Left = m.p1.Left + 20;
-    m.ball.Top = m.p1.Top;
+    played().soundOn = true;
+    Match m = played();
+    m.sides[0].keys.hit = 'h';
+    m.sides[0].keys.mirror = 'm';
+    m.ball.Left = m.sides[0].racketRight.Left + 20;
+    m.ball.Top = m.sides[0].racketRight.Top;
     m.ballDY = 5;
     const Match before = m;
     const std::uint32_t seed = platform::RandSeed;
-    const int loads = Form2->p1.Picture.generation();
+    const int loads = played().sides[0].racketRight.Picture.generation();
     net::TickInput input;
     input.players[0].add('h');
     input.players[0].add('m');
@@ -364,12 +364,12 @@ void TestReplay::stepHasNoEffectOfItsOwn() {
         QVERIFY(e.value >= 2 && e.value <= 5);
     }
     // The delay is 0: the tick takes the swing on at once.
-    QCOMPARE(m.swing1, 2);
-    QCOMPARE(m.p1.Picture.shown(), FigureLook::Swing2);
+    QCOMPARE(m.sides[0].swing, 2);
+    QCOMPARE(m.sides[0].racketRight.Picture.shown(), FigureLook::Swing2);
     QVERIFY(m.randSeed != before.randSeed);
     QCOMPARE(platform::RandSeed, seed);
-    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
-    QCOMPARE(Form2->p1.Picture.generation(), loads);
+    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
+    QCOMPARE(played().sides[0].racketRight.Picture.generation(), loads);
     QVERIFY(g.boxes.boxes.isEmpty());
 
     Match again = before;
@@ -392,7 +392,7 @@ void TestReplay::waitIsCountedInTicks() {
     m.ball.Top = 1;
     m.ballDY = -5;  // player 1 wins the point at this tick
     stepMatch(m, {});
-    QCOMPARE(m.points1, 1);
+    QCOMPARE(m.sides[0].points, 1);
     QCOMPARE(m.interval, 1);  // a point inside a game waits for nothing
     m.pointsPlayed = 5;
     m.ball.Top = 1;
@@ -401,15 +401,15 @@ void TestReplay::waitIsCountedInTicks() {
     stepMatch(m, {});
     QCOMPARE(m.interval, kServeWaitMs);
     QCOMPARE(m.waitTicks, kServeWaitTicks);
-    m.p1DX = 10;
-    const int left = m.p1.Left;
+    m.sides[0].dx = 10;
+    const int left = m.sides[0].racketRight.Left;
     net::TickInput keys;
     keys.players[0].add('x');
     for (int t = 1; t < kServeWaitTicks; ++t) stepMatch(m, t == 50 ? keys : net::TickInput{});
-    QCOMPARE(m.p1.Left, left);
+    QCOMPARE(m.sides[0].racketRight.Left, left);
     QCOMPARE(m.interval, kServeWaitMs);
     stepMatch(m, {});
-    QCOMPARE(m.p1.Left, left + 10);
+    QCOMPARE(m.sides[0].racketRight.Left, left + 10);
     QCOMPARE(m.interval, 1);
 }
 
@@ -419,28 +419,28 @@ void TestReplay::playsInTheWindows() {
     Game g;
     bool ended = false;
     const Replay replay = shortReplay();
-    Form2->playReplay(replay, [&ended] { ended = true; });
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form5->isVisible());
-    QCOMPARE(Form5->Label1->text(), QStringLiteral("Аня"));
-    QVERIFY(Form2->Image1.Visible);
+    courtWindow().playReplay(replay, [&ended] { ended = true; });
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(panel().isVisible());
+    QCOMPARE(panel().player1Name->text(), QStringLiteral("Аня"));
+    QVERIFY(courtWindow().grassCourt.Visible);
     press('d');
-    QCOMPARE(Form2->p1DX, 0);
+    QCOMPARE(played().sides[0].dx, 0);
     int ticks = 0;
     while (!ended && ticks < 1000) {
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
         ++ticks;
     }
     QVERIFY(ended);
     QCOMPARE(ticks, 301);
-    QVERIFY(!Form2->replaying());
+    QVERIFY(!!courtWindow().playsLocal());
     QVERIFY2(g.boxes.boxes.isEmpty(), qPrintable(g.boxes.texts().join(u'|')));
     // The last replayed value is the recorded one.
     ReplayPlayer player(replay);
     while (player.next() == ReplayPlayer::Result::Ticked) {
     }
-    QCOMPARE(Form2->ball.Top, player.value().ball.Top);
-    QCOMPARE(Form2->swing1, player.value().swing1);
+    QCOMPARE(played().ball.Top, player.value().ball.Top);
+    QCOMPARE(played().sides[0].swing, player.value().sides[0].swing);
 }
 
 QTEST_MAIN(TestReplay)

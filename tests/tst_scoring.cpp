@@ -1,10 +1,10 @@
 // Points, games and the match end: the score panel's cells, who gets a game, the change of service, the
 // closing message and the state a finished match leaves; and where the score panel stands.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
+#include "match/scorepanel.h"
 #include "tests/fixture.h"
 
 #include <QLabel>
@@ -19,36 +19,36 @@ const QString kChange = QStringLiteral("Переход подачи");
 
 // A match under way in game 1, as the start of a match leaves it, with the court and the panel shown.
 void startedMatch(int server = 0) {
-    Form1->BitBtn1->setEnabled(true);
-    Form5->Label1->setText(QStringLiteral("Аня"));
-    Form5->Label2->setText(QStringLiteral("Бот Вася"));
-    Form2->Label2.Caption = QStringLiteral("1");
-    Form5->show();
-    Form2->server = server;
-    Form2->ball.Left = 257;
-    Form2->ball.Top = server == 0 ? 568 : 40;
-    (server == 0 ? Form5->RadioButton1 : Form5->RadioButton2)->setChecked(true);
+    title().resumeButton->setEnabled(true);
+    panel().player1Name->setText(QStringLiteral("Аня"));
+    panel().player2Name->setText(QStringLiteral("Бот Вася"));
+    played().gameShown = 1;
+    panel().show();
+    played().server = server;
+    played().ball.Left = 257;
+    played().ball.Top = server == 0 ? 568 : 40;
+    (server == 0 ? panel().player1Serves : panel().player2Serves)->setChecked(true);
 }
 
 // Points won in turn: '1' for player 1, '2' for player 2; anything else is a separator.
 void play(const QString &points) {
     for (QChar c : points) {
-        if (c == u'1') Form2->scorePoint(1);
-        if (c == u'2') Form2->scorePoint(2);
+        if (c == u'1') courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 1, out); });
+        if (c == u'2') courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 2, out); });
     }
 }
 
 // A point as the tick sees it: the ball past the end line of the player who loses it.
 void pointByTick(int winner) {
-    Form2->ballDY = 0;
-    Form2->ball.Top = winner == 1 ? -1 : 601;
-    Form2->Timer1Timer();
+    played().ballDY = 0;
+    played().ball.Top = winner == 1 ? -1 : 601;
+    courtWindow().timerTick();
 }
 
 // The six cells: game 1's, game 2's, game 3's, player 1's before player 2's.
 QStringList cells() {
-    return {Form5->Label3->text(), Form5->Label4->text(), Form5->Label5->text(),
-            Form5->Label6->text(), Form5->Label8->text(), Form5->Label7->text()};
+    return {panel().game1Player1->text(), panel().game1Player2->text(), panel().game2Player1->text(),
+            panel().game2Player2->text(), panel().game3Player1->text(), panel().game3Player2->text()};
 }
 
 }  // namespace
@@ -101,18 +101,18 @@ void ScoringTest::gameAward() {
     Game g;
     startedMatch();
     play(points.left(5));
-    QCOMPARE(Form2->pointsPlayed, 5);
-    QCOMPARE(Form2->games1 + Form2->games2, 0);
+    QCOMPARE(played().pointsPlayed, 5);
+    QCOMPARE(played().sides[0].games + played().sides[1].games, 0);
     play(points.mid(5));
-    QTEST(Form2->games1, "games1");
-    QTEST(Form2->games2, "games2");
-    QTEST(Form5->Label3->text(), "cell1");
-    QTEST(Form5->Label4->text(), "cell2");
-    QCOMPARE(Form2->points1, 0);
-    QCOMPARE(Form2->points2, 0);
-    QCOMPARE(Form2->pointsPlayed, 0);
-    QCOMPARE(Form2->gameNo, 2);
-    QCOMPARE(Form2->Label2.Caption, QStringLiteral("2"));
+    QTEST(played().sides[0].games, "games1");
+    QTEST(played().sides[1].games, "games2");
+    QTEST(panel().game1Player1->text(), "cell1");
+    QTEST(panel().game1Player2->text(), "cell2");
+    QCOMPARE(played().sides[0].points, 0);
+    QCOMPARE(played().sides[1].points, 0);
+    QCOMPARE(played().pointsPlayed, 0);
+    QCOMPARE(played().gameNo, 2);
+    QCOMPARE(QString::number(played().gameShown), QStringLiteral("2"));
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -123,8 +123,8 @@ void ScoringTest::nextGameStartsItsOwnColumn() {
     QCOMPARE(cells(), (QStringList{"6", "0", "0", "1", "0", "0"}));
     play(QStringLiteral("22221 1"));
     QCOMPARE(cells(), (QStringList{"6", "0", "1", "5", "1", "0"}));
-    QCOMPARE(Form2->games1, 1);
-    QCOMPARE(Form2->games2, 1);
+    QCOMPARE(played().sides[0].games, 1);
+    QCOMPARE(played().sides[1].games, 1);
 }
 
 void ScoringTest::cellOfEachGame_data() {
@@ -146,11 +146,11 @@ void ScoringTest::cellOfEachGame() {
     QFETCH(int, player);
     Game g;
     startedMatch();
-    Form2->gameNo = game;
-    Form2->scorePoint(player);
+    played().gameNo = game;
+    courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, player, out); });
     QTEST(cells(), "want");
-    QCOMPARE(player == 1 ? Form2->points1 : Form2->points2, 1);
-    QCOMPARE(Form2->pointsPlayed, 1);
+    QCOMPARE(player == 1 ? played().sides[0].points : played().sides[1].points, 1);
+    QCOMPARE(played().pointsPlayed, 1);
 }
 
 void ScoringTest::serviceChange_data() {
@@ -166,31 +166,31 @@ void ScoringTest::serviceChange() {
     startedMatch(server);
     const auto serveTop = [](int s) { return s == 0 ? 568 : 40; };
     const auto checkServe = [&](int s) {
-        QCOMPARE(Form2->server, s);
-        QCOMPARE(Form2->ball.Left, 257);
-        QCOMPARE(Form2->ball.Top, serveTop(s));
-        QCOMPARE(Form5->RadioButton1->isChecked(), s == 0);
-        QCOMPARE(Form5->RadioButton2->isChecked(), s == 1);
+        QCOMPARE(played().server, s);
+        QCOMPARE(played().ball.Left, 257);
+        QCOMPARE(played().ball.Top, serveTop(s));
+        QCOMPARE(panel().player1Serves->isChecked(), s == 0);
+        QCOMPARE(panel().player2Serves->isChecked(), s == 1);
     };
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     for (int i = 0; i < 5; ++i) {
         pointByTick(i % 2 ? 1 : 2);
         checkServe(server);
-        QCOMPARE(Form2->Timer1.Interval(), 1);
+        QCOMPARE(courtWindow().timer.Interval(), 1);
     }
     pointByTick(1);
     checkServe(1 - server);
-    QCOMPARE(Form2->Label1.Caption, kChange);
-    QCOMPARE(Form2->Timer1.Interval(), 2000);
+    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
+    QCOMPARE(courtWindow().timer.Interval(), 2000);
     // The pause ends with the next tick, which also takes the message away; nothing has moved meanwhile.
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    QCOMPARE(Form2->Label1.Caption, QString());
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
     checkServe(1 - server);
     play(QStringLiteral("222222"));
     checkServe(server);
-    QCOMPARE(Form2->gameNo, 3);
-    QVERIFY(Form2->isVisible());
+    QCOMPARE(played().gameNo, 3);
+    QVERIFY(courtWindow().isVisible());
 }
 
 void ScoringTest::matchEnd_data() {
@@ -223,12 +223,12 @@ void ScoringTest::matchEnd() {
     QList<platform::Box> seen;
     platform::setBoxHook([&](const platform::Box &b) {
         seen.append(b);
-        atBox.append({Form2->Timer1.Interval(), Form2->isVisible(), Form1->BitBtn1->isEnabled()});
+        atBox.append({courtWindow().timer.Interval(), courtWindow().isVisible(), title().resumeButton->isEnabled()});
         return true;
     });
     play(points.chopped(1));
     QVERIFY(seen.isEmpty());
-    QVERIFY(Form2->isVisible());
+    QVERIFY(courtWindow().isVisible());
     pointByTick(points.back() == u'1' ? 1 : 2);
 
     QCOMPARE(seen.size(), 1);
@@ -240,32 +240,32 @@ void ScoringTest::matchEnd() {
     QVERIFY(atBox[0].court);
     QVERIFY(atBox[0].canContinue);
 
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->Memo1.Count(), 24);  // the title window reloaded its copy as it came up
-    QCOMPARE(Form2->Timer1.Interval(), 0);
-    QVERIFY(!Form2->Timer1.isRunning());
-    QCOMPARE(Form2->games1, 0);
-    QCOMPARE(Form2->games2, 0);
-    QCOMPARE(Form2->points1, 0);
-    QCOMPARE(Form2->points2, 0);
-    QCOMPARE(Form2->pointsPlayed, 0);
-    QCOMPARE(Form2->server, 0);
-    QCOMPARE(Form2->gameNo, 1);
-    QCOMPARE(Form2->ball.Left, 257);
-    QCOMPARE(Form2->ball.Top, 568);
-    QVERIFY(Form5->RadioButton1->isChecked());
-    QVERIFY(!Form5->RadioButton2->isChecked());
-    QCOMPARE(Form2->Label1.Caption, kChange);
+    QVERIFY(!title().resumeButton->isEnabled());
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QVERIFY(title().isVisible());
+    QCOMPARE(title().settings.list().Count(), 24);  // the title window reloaded its copy as it came up
+    QCOMPARE(courtWindow().timer.Interval(), 0);
+    QVERIFY(!courtWindow().timer.isRunning());
+    QCOMPARE(played().sides[0].games, 0);
+    QCOMPARE(played().sides[1].games, 0);
+    QCOMPARE(played().sides[0].points, 0);
+    QCOMPARE(played().sides[1].points, 0);
+    QCOMPARE(played().pointsPlayed, 0);
+    QCOMPARE(played().server, 0);
+    QCOMPARE(played().gameNo, 1);
+    QCOMPARE(played().ball.Left, 257);
+    QCOMPARE(played().ball.Top, 568);
+    QVERIFY(panel().player1Serves->isChecked());
+    QVERIFY(!panel().player2Serves->isChecked());
+    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
 }
 
 // A winner's name of ten million letters is told cut, so the box opens at once.
 void ScoringTest::matchEndQuotesALongNameCut() {
     Game g;
     startedMatch();
-    Form5->Label2->setText(QString(10'000'000, u'Я'));
+    panel().player2Name->setText(QString(10'000'000, u'Я'));
     play(QStringLiteral("222222 222222 222222"));
     QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Игра окончена. Победил ") + QString(40, u'Я') +
                                           u'…' + QString(23, u'Я')});
@@ -277,15 +277,15 @@ void ScoringTest::lastServiceMessageOutlivesTheMatch() {
     startedMatch();
     play(QStringLiteral("111111 111111 11111"));
     pointByTick(1);
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form2->Label1.Caption, kChange);
-    Form1->BitBtn2Click();
-    Form4->BitBtn1Click();
-    QVERIFY(Form2->isVisible());
-    QCOMPARE(Form2->Label1.Caption, kChange);
-    QCOMPARE(Form2->Timer1.Interval(), 2000);
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->Label1.Caption, QString());
+    QVERIFY(title().isVisible());
+    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
+    title().newMatchClicked();
+    newMatch().playClicked();
+    QVERIFY(courtWindow().isVisible());
+    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
+    QCOMPARE(courtWindow().timer.Interval(), 2000);
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
 }
 
 void ScoringTest::panelPlace_data() {
@@ -299,42 +299,42 @@ void ScoringTest::panelPlace_data() {
 void ScoringTest::panelPlace() {
     QFETCH(QPoint, court);
     Game g;
-    QCOMPARE(Form2->pos(), QPoint(272, 85));
-    Form2->move(court);
-    Form5->show();
-    QVERIFY(Form2->isVisible());
-    QTEST(Form5->pos(), "panel");
-    QCOMPARE(Form5->size(), QSize(151, 36));
+    QCOMPARE(courtWindow().pos(), QPoint(272, 85));
+    courtWindow().move(court);
+    panel().show();
+    QVERIFY(courtWindow().isVisible());
+    QTEST(panel().pos(), "panel");
+    QCOMPARE(panel().size(), QSize(151, 36));
 }
 
 // The panel cannot be clicked or typed into, yet the server's mark is drawn as an enabled button's is.
 void ScoringTest::panelTakesNoInputYetLooksEnabled() {
     Game g;
     startedMatch(1);
-    QVERIFY(QTest::qWaitForWindowExposed(Form5));
-    QWindow *panel = Form5->windowHandle();
-    for (QRadioButton *button : {Form5->RadioButton1, Form5->RadioButton2}) {
+    QVERIFY(QTest::qWaitForWindowExposed(&panel()));
+    QWindow *panelWindow = panel().windowHandle();
+    for (QRadioButton *button : {panel().player1Serves, panel().player2Serves}) {
         // Through the window, as the system delivers a click.
-        QTest::mouseClick(panel, Qt::LeftButton, {}, button->geometry().center());
-        QTest::keyClick(panel, Qt::Key_Space);
-        QVERIFY(!Form5->RadioButton1->isChecked());
-        QVERIFY(Form5->RadioButton2->isChecked());
+        QTest::mouseClick(panelWindow, Qt::LeftButton, {}, button->geometry().center());
+        QTest::keyClick(panelWindow, Qt::Key_Space);
+        QVERIFY(!panel().player1Serves->isChecked());
+        QVERIFY(panel().player2Serves->isChecked());
     }
-    QVERIFY(!Form5->focusWidget());
+    QVERIFY(!panel().focusWidget());
 
     // The checked mark looks as a checked, enabled button on the same blue does, not as a disabled one.
     QWidget ground;
-    ground.setPalette(Form5->palette());
+    ground.setPalette(panel().palette());
     QRadioButton enabled(&ground), disabled(&ground);
     for (QRadioButton *r : {&enabled, &disabled}) {
-        r->setGeometry(Form5->RadioButton2->geometry());
+        r->setGeometry(panel().player2Serves->geometry());
         r->setBackgroundRole(QPalette::Window);
         r->setAutoFillBackground(true);
         r->setAutoExclusive(false);
         r->setChecked(true);
     }
     disabled.setEnabled(false);
-    const QImage shown = Form5->RadioButton2->grab().toImage();
+    const QImage shown = panel().player2Serves->grab().toImage();
     QCOMPARE(shown, enabled.grab().toImage());
     QVERIFY(shown != disabled.grab().toImage());
 }
@@ -343,18 +343,18 @@ void ScoringTest::panelTakesNoInputYetLooksEnabled() {
 void ScoringTest::panelLongNames() {
     Game g;
     startedMatch();
-    Form5->Label1->setText(QString(10'000'000, u'Ж'));
-    Form5->Label2->setText(QString(10'000'000, u'W'));
-    const QImage whole = Form5->grab().toImage();
-    QCOMPARE(Form5->Label1->text().size(), 10'000'000);
-    Form5->Label1->setText(QString(100, u'Ж'));
-    Form5->Label2->setText(QString(100, u'W'));
-    QCOMPARE(Form5->grab().toImage(), whole);
+    panel().player1Name->setText(QString(10'000'000, u'Ж'));
+    panel().player2Name->setText(QString(10'000'000, u'W'));
+    const QImage whole = panel().grab().toImage();
+    QCOMPARE(panel().player1Name->text().size(), 10'000'000);
+    panel().player1Name->setText(QString(100, u'Ж'));
+    panel().player2Name->setText(QString(100, u'W'));
+    QCOMPARE(panel().grab().toImage(), whole);
     // Each cell is drawn on the panel's blue whatever runs under it.
-    const QImage cell = Form5->Label4->grab().toImage();
+    const QImage cell = panel().game1Player2->grab().toImage();
     QCOMPARE(cell.pixelColor(0, 0), QColor(47, 47, 255));
-    Form5->Label2->setText(QString());
-    QCOMPARE(Form5->Label4->grab().toImage(), cell);
+    panel().player2Name->setText(QString());
+    QCOMPARE(panel().game1Player2->grab().toImage(), cell);
 }
 
 QTEST_MAIN(ScoringTest)

@@ -5,10 +5,10 @@
 // tick the state must be one the game can be in, and from the hundredth match on the process must not grow.
 // ZINTRA_SOAK_MATCHES sets the number of matches (200 by default).
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
@@ -91,7 +91,7 @@ class Player {
 
     // One look at the court before a tick: at most a few keys.
     void play() {
-        const TForm2 &f = *Form2;
+        const Match &f = played();
         const bool coming = f.ballDY > 0;
         if (coming && !wasComing_) plan();
         wasComing_ = coming;
@@ -131,44 +131,44 @@ class Player {
     }
 
     void press(platform::AnsiChar key) {
-        Form2->FormKeyPress(key);
-        if (key == Form2->keyHit1 || key == Form2->keyMirror1 || key == Form2->keySpinLeft1 ||
-            key == Form2->keySpinRight1)
+        courtWindow().keyTyped(key);
+        if (key == played().sides[0].keys.hit || key == played().sides[0].keys.mirror || key == played().sides[0].keys.spinLeft ||
+            key == played().sides[0].keys.spinRight)
             ++strokes;
     }
 
     platform::AnsiChar strokeKey(Stroke kind) const {
         switch (kind) {
             case Stroke::Normal:
-                return Form2->keyHit1;
+                return played().sides[0].keys.hit;
             case Stroke::Mirror:
-                return Form2->keyMirror1;
+                return played().sides[0].keys.mirror;
             case Stroke::SpinLeft:
-                return Form2->keySpinLeft1;
+                return played().sides[0].keys.spinLeft;
             case Stroke::SpinRight:
-                return Form2->keySpinRight1;
+                return played().sides[0].keys.spinRight;
         }
-        return Form2->keyHit1;
+        return played().sides[0].keys.hit;
     }
 
     // Sets the sideways step towards a figure Left, stopping within half a step of it.
     void walkTo(int left) {
-        const TForm2 &f = *Form2;
-        const int step = f.p1.Left < left - 5 ? 10 : f.p1.Left > left + 5 ? -10 : 0;
-        if (step == f.p1DX) return;
-        press(step > 0 ? f.keyRight1 : step < 0 ? f.keyLeft1 : f.keyStop1);
+        const Match &f = played();
+        const int step = f.sides[0].racketRight.Left < left - 5 ? 10 : f.sides[0].racketRight.Left > left + 5 ? -10 : 0;
+        if (step == f.sides[0].dx) return;
+        press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
     }
 
     void stepToDepth() {
-        const TForm2 &f = *Form2;
-        if (f.p1.Top > depth_) press(f.keyUp1);
-        if (f.p1.Top < depth_) press(f.keyDown1);
+        const Match &f = played();
+        if (f.sides[0].racketRight.Top > depth_) press(f.sides[0].keys.up);
+        if (f.sides[0].racketRight.Top < depth_) press(f.sides[0].keys.down);
     }
 
     // The ball waits at the serve place: walk a few steps to one side or the other, stand, strike. A mirror
     // stroke does not put a resting ball into play, so the serve is never one.
     void serve() {
-        TForm2 &f = *Form2;
+        Match &f = played();
         if (!serving_) {
             serving_ = true;
             serveSteps_ = draw(-3, 3);
@@ -176,25 +176,25 @@ class Player {
             return;
         }
         if (serveSteps_ != 0) {
-            press(serveSteps_ > 0 ? f.keyRight1 : f.keyLeft1);
+            press(serveSteps_ > 0 ? f.sides[0].keys.right : f.sides[0].keys.left);
             serveSteps_ += serveSteps_ > 0 ? -1 : 1;
             return;
         }
-        if (f.p1DX != 0) return press(f.keyStop1);
+        if (f.sides[0].dx != 0) return press(f.sides[0].keys.stop);
         press(strokeKey(kind_ == Stroke::Mirror ? Stroke::Normal : kind_));
     }
 
     // The ball comes: walk so that it meets the planned zone where it comes into reach, strike when it does.
     void meet() {
-        const TForm2 &f = *Form2;
-        if (letGo_) return walkTo(f.p1.Left);
+        const Match &f = played();
+        if (letGo_) return walkTo(f.sides[0].racketRight.Left);
         Flight ball{f.ball.Left, f.ball.Top, f.ballDX, f.ballDY, f.spin};
-        for (int n = 0; n < 100 && !inReach(ball.top, f.p1.Top) && ball.top <= 600; ++n) ball.tick();
+        for (int n = 0; n < 100 && !inReach(ball.top, f.sides[0].racketRight.Top) && ball.top <= 600; ++n) ball.tick();
         walkTo(ball.left + 6 - zone_);
-        if (!inReach(f.ball.Top, f.p1.Top)) return;
-        const int d = f.ball.Left + 6 - f.p1.Left;
+        if (!inReach(f.ball.Top, f.sides[0].racketRight.Top)) return;
+        const int d = f.ball.Left + 6 - f.sides[0].racketRight.Left;
         const bool onRacket = kind_ == Stroke::Mirror ? 2 <= d && d <= 64 : 1 <= d && d <= 65;
-        const bool lastChance = !inReach(f.ball.Top + f.ballDY, f.p1.Top);
+        const bool lastChance = !inReach(f.ball.Top + f.ballDY, f.sides[0].racketRight.Top);
         if (onRacket || lastChance) press(strokeKey(kind_));
     }
 };
@@ -236,8 +236,8 @@ struct Totals {
 };
 
 bool cellsShow(const ScoreBook &book) {
-    const std::array<const QLabel *, 6> cells{Form5->Label3, Form5->Label4, Form5->Label5,
-                                              Form5->Label6, Form5->Label8, Form5->Label7};
+    const std::array<const QLabel *, 6> cells{panel().game1Player1, panel().game1Player2, panel().game2Player1,
+                                              panel().game2Player2, panel().game3Player1, panel().game3Player2};
     for (std::size_t i = 0; i < cells.size(); ++i)
         if (cells[i]->text() != book.cells[i]) return false;
     return true;
@@ -245,48 +245,48 @@ bool cellsShow(const ScoreBook &book) {
 
 // Everything that must hold between two ticks of a running match.
 void checkState(const ScoreBook &book) {
-    const TForm2 &f = *Form2;
-    QVERIFY(328 <= f.p1.Top && f.p1.Top <= 584);
-    QVERIFY(-24 <= f.p1.Left && f.p1.Left <= 488);
+    const Match &f = played();
+    QVERIFY(328 <= f.sides[0].racketRight.Top && f.sides[0].racketRight.Top <= 584);
+    QVERIFY(-24 <= f.sides[0].racketRight.Left && f.sides[0].racketRight.Left <= 488);
     // The bot steps after the clamps: forward up to 9 px past its range, back at most to 15.
-    QVERIFY2(15 <= f.p2.Top && f.p2.Top <= 289, qPrintable(QString::number(f.p2.Top)));
-    QVERIFY(-24 <= f.p2.Left && f.p2.Left <= 488);
+    QVERIFY2(15 <= f.sides[1].racketRight.Top && f.sides[1].racketRight.Top <= 289, qPrintable(QString::number(f.sides[1].racketRight.Top)));
+    QVERIFY(-24 <= f.sides[1].racketRight.Left && f.sides[1].racketRight.Left <= 488);
     // The twins stand where the figures stood before the tick: after the keys and the bot's steps.
-    QVERIFY(328 - 17 <= f.pp1.Top && f.pp1.Top <= 584 + 17);
-    QVERIFY(15 <= f.pp2.Top && f.pp2.Top <= 289);
-    QVERIFY(f.p1.Visible != f.pp1.Visible);
-    QVERIFY(f.p2.Visible != f.pp2.Visible);
+    QVERIFY(328 - 17 <= f.sides[0].racketLeft.Top && f.sides[0].racketLeft.Top <= 584 + 17);
+    QVERIFY(15 <= f.sides[1].racketLeft.Top && f.sides[1].racketLeft.Top <= 289);
+    QVERIFY(f.sides[0].racketRight.Visible != f.sides[0].racketLeft.Visible);
+    QVERIFY(f.sides[1].racketRight.Visible != f.sides[1].racketLeft.Visible);
     QVERIFY(0 <= f.ball.Left && f.ball.Left <= 513);
     QVERIFY(0 <= f.ball.Top && f.ball.Top <= 600);
     QVERIFY(-15 <= f.ballDX && f.ballDX <= 15);
     QVERIFY(-12 <= f.ballDY && f.ballDY <= 12);
     QVERIFY(f.spin == -3 || f.spin == 0 || f.spin == 3);
-    QVERIFY(f.p1DX == -10 || f.p1DX == 0 || f.p1DX == 10);
-    QVERIFY(f.p2DX == -10 || f.p2DX == 0 || f.p2DX == 10);
-    QVERIFY(0 <= f.swing1 && f.swing1 <= 2);
-    QVERIFY(0 <= f.swing2 && f.swing2 <= 2);
+    QVERIFY(f.sides[0].dx == -10 || f.sides[0].dx == 0 || f.sides[0].dx == 10);
+    QVERIFY(f.sides[1].dx == -10 || f.sides[1].dx == 0 || f.sides[1].dx == 10);
+    QVERIFY(0 <= f.sides[0].swing && f.sides[0].swing <= 2);
+    QVERIFY(0 <= f.sides[1].swing && f.sides[1].swing <= 2);
     QVERIFY(0 <= f.animTick && f.animTick < kDelay);
-    QCOMPARE(f.points1, book.points[1]);
-    QCOMPARE(f.points2, book.points[2]);
+    QCOMPARE(f.sides[0].points, book.points[1]);
+    QCOMPARE(f.sides[1].points, book.points[2]);
     QCOMPARE(f.pointsPlayed, book.played);
-    QCOMPARE(f.games1, book.games[1]);
-    QCOMPARE(f.games2, book.games[2]);
+    QCOMPARE(f.sides[0].games, book.games[1]);
+    QCOMPARE(f.sides[1].games, book.games[2]);
     QCOMPARE(f.server, book.server);
     QCOMPARE(f.gameNo, book.gameNo);
-    QCOMPARE(f.Label2.Caption, QString::number(book.gameNo));
+    QCOMPARE(f.gameShown, book.gameNo);
     QVERIFY(cellsShow(book));
 }
 
 // After a point: the ball before the server, the panel's marker on him; the bot serves in that same tick.
 void checkServePlace(const ScoreBook &book) {
-    const TForm2 &f = *Form2;
+    const Match &f = played();
     QCOMPARE(f.ball.Left, 257);
-    QCOMPARE(Form5->RadioButton1->isChecked(), book.server == 0);
-    QCOMPARE(Form5->RadioButton2->isChecked(), book.server == 1);
+    QCOMPARE(panel().player1Serves->isChecked(), book.server == 0);
+    QCOMPARE(panel().player2Serves->isChecked(), book.server == 1);
     QCOMPARE(f.ball.Top, book.server == 0 ? 568 : 40);
     QCOMPARE(f.ballDY, book.server == 0 ? 0 : 12);
-    QCOMPARE(f.p1.Left, 230);
-    QCOMPARE(f.p1.Top, 584);
+    QCOMPARE(f.sides[0].racketRight.Left, 230);
+    QCOMPARE(f.sides[0].racketRight.Top, 584);
 }
 
 QString winnerMessage(const ScoreBook &book) {
@@ -312,27 +312,27 @@ void runEventLoop() {
 void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
     g.boxes.clear();
     std::mt19937 rng(seed);
-    QVERIFY(Form1->isVisible());
-    Form1->BitBtn2Click();
-    Form4->RadioButton2->setChecked(true);
+    QVERIFY(title().isVisible());
+    title().newMatchClicked();
+    newMatch().botChoice->setChecked(true);
     platform::RandSeed = rng();
-    Form4->BitBtn1Click();
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form2->sound.Checked);
+    newMatch().playClicked();
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(played().soundOn);
 
     ScoreBook book;
-    book.server = Form2->server;
+    book.server = played().server;
     Player player(rng, inForm);
     int rally = 0;
     int ticks = 0;
-    const TForm2 &f = *Form2;
+    const Match &f = played();
     for (; ticks < kTicksPerMatchCap && !book.over; ++ticks) {
         const int dyBefore = f.ballDY;
         player.play();
         // The tick moves the ball by ballDY before it looks at the end lines.
         const int top = f.ball.Top + f.ballDY;
         const int winner = top < 0 ? 1 : top > 600 ? 2 : 0;
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
         if (winner != 0) {
             book.point(winner);
             totals.pointsWon[winner] += 1;
@@ -347,7 +347,7 @@ void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
         }
         if (book.over) break;
         QVERIFY2(g.boxes.boxes.isEmpty(), qPrintable(g.boxes.texts().join(u'|')));
-        QCOMPARE(f.Timer1.Interval(), winner != 0 && book.played == 0 ? 2000 : 1);
+        QCOMPARE(courtWindow().timer.Interval(), winner != 0 && book.played == 0 ? 2000 : 1);
         checkState(book);
         if (QTest::currentTestFailed()) return;
         if (winner != 0) checkServePlace(book);
@@ -357,14 +357,14 @@ void playMatch(Game &g, std::uint32_t seed, bool inForm, Totals &totals) {
     totals.strokes += player.strokes;
     QVERIFY2(book.over, "the match did not end");
     QCOMPARE(g.boxes.texts(), QStringList{winnerMessage(book)});
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form2->Timer1.Interval(), 0);
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QVERIFY(title().isVisible());
+    QCOMPARE(courtWindow().timer.Interval(), 0);
     QVERIFY(cellsShow(book));
-    QCOMPARE(Form2->gameNo, 1);
-    QCOMPARE(Form2->server, 0);
-    QCOMPARE(Form2->games1 + Form2->games2 + Form2->points1 + Form2->points2 + Form2->pointsPlayed, 0);
+    QCOMPARE(played().gameNo, 1);
+    QCOMPARE(played().server, 0);
+    QCOMPARE(played().sides[0].games + played().sides[1].games + played().sides[0].points + played().sides[1].points + played().pointsPlayed, 0);
     if (book.games[1] > book.games[2])
         ++totals.wins1;
     else if (book.games[2] > book.games[1])
@@ -408,7 +408,7 @@ void TestSoak::wholeMatches() {
     lines[settings::index(settings::kSound)] = settings::kSoundOn;
     lines[settings::index(settings::kDelay)] = QString::number(kDelay);
     g.dir.writeSettings(lines);
-    Form1->show();
+    title().show();
     Totals totals;
     qint64 settledRss = -1;
     QElapsedTimer clock;

@@ -1,9 +1,9 @@
 // The sound output is open only while a match may sound: it opens at "Играть" and at "Продолжить", before
 // the court shows, and closes when the title menu comes back, once the sound still playing has ended.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
 #include "platform/sound/waveplayer.h"
 #include "tests/fixture.h"
 
@@ -13,12 +13,12 @@ namespace {
 
 // Player 1 strikes the ball resting in front of him with the key bound to a normal stroke ('.').
 void strike() {
-    Form2->ball.Left = 257;
-    Form2->ball.Top = 568;
-    Form2->p1.Left = 230;
-    Form2->p1.Top = 584;
+    played().ball.Left = 257;
+    played().ball.Top = 568;
+    played().sides[0].racketRight.Left = 230;
+    played().sides[0].racketRight.Top = 584;
     platform::AnsiChar key = '.';
-    Form2->FormKeyPress(key);
+    courtWindow().keyTyped(key);
 }
 
 }  // namespace
@@ -31,11 +31,11 @@ class SoundLifeTest : public QObject {
 
 void SoundLifeTest::openOnlyForAMatch() {
     Game g;
-    Form1->show();
+    title().show();
     QVERIFY(!platform::soundOutputIsOpen());
 
-    Form1->BitBtn2Click();
-    Form4->BitBtn1Click();
+    title().newMatchClicked();
+    newMatch().playClicked();
     QVERIFY(platform::soundOutputIsOpen());
     // The first stroke sounds at once.
     strike();
@@ -43,22 +43,22 @@ void SoundLifeTest::openOnlyForAMatch() {
 
     // Escape: the menu is back, and the stroke's sound plays to its end before the output closes.
     platform::AnsiChar escape = 27;
-    Form2->FormKeyPress(escape);
-    QVERIFY(Form1->isVisible());
+    courtWindow().keyTyped(escape);
+    QVERIFY(title().isVisible());
     QVERIFY(platform::soundOutputIsOpen());
     QVERIFY(platform::soundIsPlaying());
     QVERIFY(QTest::qWaitFor([] { return !platform::soundOutputIsOpen(); }, 10000));
 
     // "Продолжить" opens it again before the court shows: no lead follows, and the next stroke sounds.
-    Form1->BitBtn1Click();
+    title().resumeClicked();
     QVERIFY(platform::soundOutputIsOpen());
-    Form2->Timer1.setInterval(0);
+    courtWindow().local().setInterval(0);
     strike();
     QVERIFY(platform::soundIsPlaying());
 
     // Back at the menu by the options road, a quick return to the match keeps the output open.
-    Form2->FormKeyPress(escape);
-    Form1->BitBtn1Click();
+    courtWindow().keyTyped(escape);
+    title().resumeClicked();
     QTest::qWait(300);
     QVERIFY(platform::soundOutputIsOpen());
 }

@@ -1,7 +1,7 @@
 // The sounds of a stroke: which number is drawn and which file is read for it, the sound switch, and a sound
 // file that cannot be read.
 
-#include "match/Game.h"
+#include "match/courtwindow.h"
 #include "platform/core/random.h"
 #include "platform/sound/waveplayer.h"
 #include "tests/fixture.h"
@@ -22,9 +22,9 @@ std::uint32_t seedBefore(std::uint32_t next) {
 
 void playSound(bool hit) {
     if (hit)
-        Form2->PlayHitSound();
+        courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::playHitSound(m, 1, out); });
     else
-        Form2->PlayMissSound();
+        courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::playMissSound(m, 1, out); });
 }
 
 // Leaves in the working directory's sound folder only the files named, so that reading any other one shows.
@@ -85,15 +85,15 @@ void TstSounds::draws() {
     QFETCH(QString, file);
     Game g;
     keepOnlySounds(g, {file});
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     platform::RandSeed = seedBefore(next);
     playSound(hit);
-    QTEST(Form2->soundNo, "soundNo");
+    QTEST(played().soundNo, "soundNo");
     QCOMPARE(platform::RandSeed, next);
     QVERIFY2(g.boxes.boxes.isEmpty(), "another file was read");
     // Misses play on wp1, hits on wp2.
-    QCOMPARE(Form2->wp1.hasSound(), !hit);
-    QCOMPARE(Form2->wp2.hasSound(), hit);
+    QCOMPARE(courtWindow().sounds.miss.hasSound(), !hit);
+    QCOMPARE(courtWindow().sounds.hit.hasSound(), hit);
     QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + file)));
 }
 
@@ -109,13 +109,13 @@ void TstSounds::drawRanges() {
     QFETCH(bool, hit);
     QFETCH(int, highest);
     Game g;
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     QSet<int> seen;
     for (std::uint32_t i = 0; i < 400; ++i) {
         platform::RandSeed = i * 0x9E3779B9u;
         playSound(hit);
-        QVERIFY(Form2->soundNo >= 1 && Form2->soundNo <= highest);
-        seen.insert(Form2->soundNo);
+        QVERIFY(played().soundNo >= 1 && played().soundNo <= highest);
+        seen.insert(played().soundNo);
     }
     QCOMPARE(seen.size(), highest);
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -132,30 +132,30 @@ void TstSounds::soundOff() {
     QFETCH(bool, hit);
     Game g;
     keepOnlySounds(g, {});
-    Form2->sound.Checked = false;
+    played().soundOn = false;
     platform::RandSeed = 12345;
-    Form2->soundNo = 3;
+    played().soundNo = 3;
     playSound(hit);
     QCOMPARE(platform::RandSeed, 12345u);
-    QCOMPARE(Form2->soundNo, 3);
+    QCOMPARE(played().soundNo, 3);
     QVERIFY(g.boxes.boxes.isEmpty());
-    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
+    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
 }
 
 // The same through the keys: a hit and a miss with the switch off.
 void TstSounds::strokeWithSoundOff() {
     Game g;
     keepOnlySounds(g, {});
-    Form2->keyHit1 = 'x';
-    Form2->keyHit2 = 'x';
-    Form2->ball.Left = 257;
-    Form2->ball.Top = 584;
-    Form2->soundNo = 3;
+    played().sides[0].keys.hit = 'x';
+    played().sides[1].keys.hit = 'x';
+    played().ball.Left = 257;
+    played().ball.Top = 584;
+    played().soundNo = 3;
     platform::AnsiChar key = 'x';
-    Form2->FormKeyPress(key);
-    QCOMPARE(Form2->ballDY, -12);
-    QCOMPARE(Form2->swing2, 1);
-    QCOMPARE(Form2->soundNo, 3);
+    courtWindow().keyTyped(key);
+    QCOMPARE(played().ballDY, -12);
+    QCOMPARE(played().sides[1].swing, 1);
+    QCOMPARE(played().soundNo, 3);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -175,7 +175,7 @@ void TstSounds::missingSoundPlaysOlder() {
     QFETCH(QString, older);
     QFETCH(QString, missing);
     Game g;
-    Form2->sound.Checked = true;
+    played().soundOn = true;
     platform::RandSeed = seedBefore(1);
     playSound(hit);
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -191,7 +191,7 @@ void TstSounds::missingSoundPlaysOlder() {
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].caption, QStringLiteral("File Storage"));
     QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("This file can not be uploaded."));
-    QCOMPARE(Form2->soundNo, hit ? 4 : 5);
+    QCOMPARE(played().soundNo, hit ? 4 : 5);
     QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + older)));
 }
 
@@ -199,17 +199,17 @@ void TstSounds::missingSoundPlaysOlder() {
 void TstSounds::missingSoundKeepsStroke() {
     Game g;
     keepOnlySounds(g, {});
-    Form2->sound.Checked = true;
-    Form2->keyHit1 = 'x';
-    Form2->ball.Left = 257 + 12;
-    Form2->ball.Top = 584;
+    played().soundOn = true;
+    played().sides[0].keys.hit = 'x';
+    played().ball.Left = 257 + 12;
+    played().ball.Top = 584;
     platform::AnsiChar key = 'x';
-    Form2->FormKeyPress(key);
+    courtWindow().keyTyped(key);
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].caption, QStringLiteral("File Storage"));
-    QCOMPARE(Form2->ballDX, 5);
-    QCOMPARE(Form2->ballDY, -10);
-    QCOMPARE(Form2->swing1, 1);
+    QCOMPARE(played().ballDX, 5);
+    QCOMPARE(played().ballDY, -10);
+    QCOMPARE(played().sides[0].swing, 1);
 }
 
 QTEST_MAIN(TstSounds)

@@ -1,8 +1,8 @@
 // The swing of the racket: which picture each image holds after a stroke key and after each tick, for both
 // players and both kinds of delay, a stroke during a swing, and pictures that cannot be read.
 
-#include "app/Titul.h"
-#include "match/Game.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
 #include "platform/ui/picture.h"
 #include "tests/fixture.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 void press(AnsiChar c) {
     AnsiChar key = c;
-    Form2->FormKeyPress(key);
+    courtWindow().keyTyped(key);
 }
 
 QImage pictureFile(const QString &name) {
@@ -34,8 +34,8 @@ struct Images {
 };
 
 Images imagesOf(int player) {
-    if (player == 1) return {Form2->p1, Form2->pp1, QStringLiteral("p1left"), QStringLiteral("p1right")};
-    return {Form2->p2, Form2->pp2, QStringLiteral("p2right"), QStringLiteral("p2left")};
+    if (player == 1) return {played().sides[0].racketRight, played().sides[0].racketLeft, QStringLiteral("p1left"), QStringLiteral("p1right")};
+    return {played().sides[1].racketRight, played().sides[1].racketLeft, QStringLiteral("p2right"), QStringLiteral("p2left")};
 }
 
 // Which phase both images of the player show: 0 at rest, 1 or 2 in a swing, -1 for anything else (two
@@ -44,25 +44,25 @@ int shownPhase(int player) {
     const Images im = imagesOf(player);
     const char *const phases[] = {"", "1", "2"};
     for (int phase = 0; phase < 3; ++phase) {
-        if (im.main.Picture.image() == pictureFile(im.mainStem + phases[phase]) &&
-            im.twin.Picture.image() == pictureFile(im.twinStem + phases[phase]))
+        if (courtWindow().figureImage(im.main.Picture.figure()) == pictureFile(im.mainStem + phases[phase]) &&
+            courtWindow().figureImage(im.twin.Picture.figure()) == pictureFile(im.twinStem + phases[phase]))
             return phase;
     }
     return -1;
 }
 
 int swingOf(int player) {
-    return player == 1 ? Form2->swing1 : Form2->swing2;
+    return player == 1 ? played().sides[0].swing : played().sides[1].swing;
 }
 
 // Two players, each striking with their own key, the ball out of everyone's reach, no sound.
 constexpr AnsiChar kKey1 = 'x', kKey2 = 'y';
 void setUpStrokes(const char *delay) {
-    Form2->keyHit1 = kKey1;
-    Form2->keyHit2 = kKey2;
-    Form2->ball.Top = 300;
-    Form2->anm.Caption = QString::fromLatin1(delay);
-    Form2->animTick = 0;
+    played().sides[0].keys.hit = kKey1;
+    played().sides[1].keys.hit = kKey2;
+    played().ball.Top = 300;
+    QString::number(played().animDelay) = QString::fromLatin1(delay);
+    played().animTick = 0;
 }
 
 AnsiChar keyOf(int player) {
@@ -116,7 +116,7 @@ void TstSwing::strokeStartsSwing() {
     QFETCH(bool, inReach);
     Game g;
     setUpStrokes("0");
-    if (inReach) Form2->ball.Top = imagesOf(player).main.Top;
+    if (inReach) played().ball.Top = imagesOf(player).main.Top;
     const Images other = imagesOf(3 - player);
     const int otherLoads = other.main.Picture.generation() + other.twin.Picture.generation();
     press(keyOf(player));
@@ -152,7 +152,7 @@ void TstSwing::timing() {
     QCOMPARE(shownPhase(player), phases[0]);
     int loadsAtRest = -1;
     for (int tick = 1; tick < phases.size(); ++tick) {
-        Form2->Timer1Timer();
+        courtWindow().timerTick();
         QCOMPARE(shownPhase(player), phases[tick]);
         QCOMPARE(swingOf(player), phases[tick]);
         if (phases[tick] == 0) {
@@ -169,20 +169,20 @@ void TstSwing::secondStrokeStartsOver() {
     Game g;
     setUpStrokes("0");
     press(kKey1);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(shownPhase(1), 2);
     press(kKey1);
-    QCOMPARE(Form2->swing1, 1);
+    QCOMPARE(played().sides[0].swing, 1);
     QCOMPARE(shownPhase(1), 1);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(shownPhase(1), 2);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(shownPhase(1), 0);
     // Even in phase 1 a stroke key reloads picture 1.
     press(kKey1);
-    const int loads = Form2->p1.Picture.generation();
+    const int loads = played().sides[0].racketRight.Picture.generation();
     press(kKey1);
-    QCOMPARE(Form2->p1.Picture.generation(), loads + 1);
+    QCOMPARE(played().sides[0].racketRight.Picture.generation(), loads + 1);
     QCOMPARE(shownPhase(1), 1);
 }
 
@@ -191,13 +191,13 @@ void TstSwing::otherPlayerUndisturbed() {
     Game g;
     setUpStrokes("0");
     press(kKey2);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(shownPhase(2), 2);
     press(kKey1);
     QCOMPARE(shownPhase(1), 1);
     QCOMPARE(shownPhase(2), 2);
-    QCOMPARE(Form2->swing2, 2);
-    Form2->Timer1Timer();
+    QCOMPARE(played().sides[1].swing, 2);
+    courtWindow().timerTick();
     QCOMPARE(shownPhase(1), 2);
     QCOMPARE(shownPhase(2), 0);
     press(kKey2);
@@ -210,49 +210,49 @@ void TstSwing::otherPlayerUndisturbed() {
 void TstSwing::missingPictureEndsTheKey() {
     Game g;
     QVERIFY(QFile::remove(g.dir.file("image/p1right1.bmp")));
-    Form2->sound.Checked = true;
-    Form2->keyRight1 = 'x';
-    Form2->keyHit1 = 'x';
-    Form2->keyMirror1 = 'x';
-    Form2->keyRight2 = 'x';
-    Form2->keyHit2 = 'x';
-    Form2->ball.Left = 257;
-    Form2->ball.Top = 584;
-    Form2->ballDX = 7;
-    Form2->ballDY = 3;
-    Form2->spin = -3;
-    const int twinLoads = Form2->pp1.Picture.generation();
+    played().soundOn = true;
+    played().sides[0].keys.right = 'x';
+    played().sides[0].keys.hit = 'x';
+    played().sides[0].keys.mirror = 'x';
+    played().sides[1].keys.right = 'x';
+    played().sides[1].keys.hit = 'x';
+    played().ball.Left = 257;
+    played().ball.Top = 584;
+    played().ballDX = 7;
+    played().ballDY = 3;
+    played().spin = -3;
+    const int twinLoads = played().sides[0].racketLeft.Picture.generation();
     press('x');
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1right1.bmp")));
-    QCOMPARE(Form2->p1DX, 10);
-    QCOMPARE(Form2->p1.Picture.image(), pictureFile(QStringLiteral("p1left1")));
-    QCOMPARE(Form2->pp1.Picture.generation(), twinLoads);
-    QCOMPARE(Form2->swing1, 0);
-    QCOMPARE(Form2->ballDX, 7);
-    QCOMPARE(Form2->ballDY, 3);
-    QCOMPARE(Form2->spin, -3);
-    QCOMPARE(Form2->soundNo, 0);
-    QVERIFY(!Form2->wp1.hasSound() && !Form2->wp2.hasSound());
-    QCOMPARE(Form2->p2DX, 0);
-    QCOMPARE(Form2->swing2, 0);
+    QCOMPARE(played().sides[0].dx, 10);
+    QCOMPARE(courtWindow().figureImage(played().sides[0].racketRight.Picture.figure()), pictureFile(QStringLiteral("p1left1")));
+    QCOMPARE(played().sides[0].racketLeft.Picture.generation(), twinLoads);
+    QCOMPARE(played().sides[0].swing, 0);
+    QCOMPARE(played().ballDX, 7);
+    QCOMPARE(played().ballDY, 3);
+    QCOMPARE(played().spin, -3);
+    QCOMPARE(played().soundNo, 0);
+    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
+    QCOMPARE(played().sides[1].dx, 0);
+    QCOMPARE(played().sides[1].swing, 0);
 }
 
 // A picture missing at an animation step: one box, and the step ends there, so player 2 waits a step.
 void TstSwing::missingPictureEndsTheStep() {
     Game g;
     setUpStrokes("0");
-    Form2->keyHit2 = kKey1;
+    played().sides[1].keys.hit = kKey1;
     press(kKey1);
     QVERIFY(QFile::remove(g.dir.file("image/p1left2.bmp")));
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left2.bmp")));
-    QCOMPARE(Form2->swing1, 2);
-    QCOMPARE(Form2->swing2, 1);
+    QCOMPARE(played().sides[0].swing, 2);
+    QCOMPARE(played().sides[1].swing, 1);
     QCOMPARE(shownPhase(2), 1);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(shownPhase(1), 0);
     QCOMPARE(shownPhase(2), 2);
@@ -264,14 +264,14 @@ void TstSwing::missingIdlePictureKeepsPhase() {
     Game g;
     setUpStrokes("0");
     press(kKey1);
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QVERIFY(QFile::remove(g.dir.file("image/p1left.bmp")));
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left.bmp")));
-    QCOMPARE(Form2->swing1, 3);
-    QCOMPARE(Form2->p1.Picture.image(), pictureFile(QStringLiteral("p1left2")));
-    QCOMPARE(Form2->pp1.Picture.image(), pictureFile(QStringLiteral("p1right2")));
+    QCOMPARE(played().sides[0].swing, 3);
+    QCOMPARE(courtWindow().figureImage(played().sides[0].racketRight.Picture.figure()), pictureFile(QStringLiteral("p1left2")));
+    QCOMPARE(courtWindow().figureImage(played().sides[0].racketLeft.Picture.figure()), pictureFile(QStringLiteral("p1right2")));
 }
 
 void TstSwing::matchWaitsWhileTheBoxIsOpen_data() {
@@ -290,24 +290,24 @@ void TstSwing::matchWaitsWhileTheBoxIsOpen() {
     } else {
         for (const QString &name : QDir(g.dir.file("sound")).entryList(QDir::Files))
             writeBytes(g.dir.file("sound/" + name), "no sound");
-        Form2->sound.Checked = true;
+        played().soundOn = true;
     }
-    Form1->CheckBox1.Checked = true;
-    Form2->keyHit1 = kKey1;
-    Form2->anm.Caption = QStringLiteral("2");
-    Form2->ball.Left = 100;
-    Form2->ball.Top = 300;  // out of player 1's reach: a miss
-    Form2->ballDX = 5;
-    Form2->ballDY = -3;
-    Form2->Timer1.setInterval(1);
-    QVERIFY(QTest::qWaitFor([] { return Form2->ball.Top < 290; }, 5000));
+    played().bot = true;
+    played().sides[0].keys.hit = kKey1;
+    played().animDelay = 2;
+    played().ball.Left = 100;
+    played().ball.Top = 300;  // out of player 1's reach: a miss
+    played().ballDX = 5;
+    played().ballDY = -3;
+    courtWindow().local().setInterval(1);
+    QVERIFY(QTest::qWaitFor([] { return played().ball.Top < 290; }, 5000));
 
     struct State {
         int left, top, bot, points;
         bool operator==(const State &) const = default;
     };
     const auto now = [] {
-        return State{Form2->ball.Left, Form2->ball.Top, Form2->p2.Left, Form2->points1 + Form2->points2};
+        return State{played().ball.Left, played().ball.Top, played().sides[1].racketRight.Left, played().sides[0].points + played().sides[1].points};
     };
     QList<platform::Box> boxes;
     State atOpen{}, atClose{};
@@ -322,8 +322,8 @@ void TstSwing::matchWaitsWhileTheBoxIsOpen() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, platform::BoxKind::Error);
     QVERIFY(atOpen == atClose);
-    QVERIFY(Form2->Timer1.isRunning());
-    QVERIFY(QTest::qWaitFor([&] { return Form2->ball.Top < atClose.top; }, 5000));
+    QVERIFY(courtWindow().timer.isRunning());
+    QVERIFY(QTest::qWaitFor([&] { return played().ball.Top < atClose.top; }, 5000));
 }
 
 QTEST_MAIN(TstSwing)

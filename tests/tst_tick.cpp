@@ -1,9 +1,9 @@
 // The match tick: the order of its steps, the figures' turning and limits, the ball at the side and end
 // lines, the score panel kept at the court's visibility, and the pacing of the swings.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "match/scorepanel.h"
 #include "tests/fixture.h"
 
 #include <QLabel>
@@ -13,22 +13,22 @@ namespace {
 
 // A rally in mid-court with nothing moving: the ball between the halves, the figures at home.
 void quietRally() {
-    Form2->ball.Left = 257;
-    Form2->ball.Top = 300;
-    Form2->ballDX = 0;
-    Form2->ballDY = 0;
-    Form2->spin = 0;
-    Form2->p1DX = 0;
-    Form2->p2DX = 0;
-    Form2->gameNo = 1;
+    played().ball.Left = 257;
+    played().ball.Top = 300;
+    played().ballDX = 0;
+    played().ballDY = 0;
+    played().spin = 0;
+    played().sides[0].dx = 0;
+    played().sides[1].dx = 0;
+    played().gameNo = 1;
 }
 
 FigurePicture &figure(int player) {
-    return player == 1 ? Form2->p1 : Form2->p2;
+    return player == 1 ? played().sides[0].racketRight : played().sides[1].racketRight;
 }
 
 FigurePicture &twin(int player) {
-    return player == 1 ? Form2->pp1 : Form2->pp2;
+    return player == 1 ? played().sides[0].racketLeft : played().sides[1].racketLeft;
 }
 
 }  // namespace
@@ -95,10 +95,10 @@ void TickTest::facing() {
     QFETCH(bool, twinBefore);
     Game g;
     quietRally();
-    Form2->ball.Left = ballLeft;
+    played().ball.Left = ballLeft;
     figure(player).Visible = mainBefore;
     twin(player).Visible = twinBefore;
-    Form2->Timer1Timer();
+    courtWindow().timerTick();
     QTEST(figure(player).Visible, "mainAfter");
     QTEST(twin(player).Visible, "twinAfter");
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -108,68 +108,68 @@ void TickTest::facing() {
 void TickTest::spinThenFacingThenMove() {
     Game g;
     quietRally();
-    Form2->p1.Visible = true;
-    Form2->pp1.Visible = false;
-    Form2->spin = -3;    // centre 263 - 3 = 260, left of the figure's 263
-    Form2->ballDX = 20;  // would put the centre right of it, were the step taken first
-    Form2->Timer1Timer();
-    QVERIFY(!Form2->p1.Visible);
-    QVERIFY(Form2->pp1.Visible);
-    QCOMPARE(Form2->ball.Left, 257 - 3 + 20);
-    QCOMPARE(Form2->spin, -3);
+    played().sides[0].racketRight.Visible = true;
+    played().sides[0].racketLeft.Visible = false;
+    played().spin = -3;    // centre 263 - 3 = 260, left of the figure's 263
+    played().ballDX = 20;  // would put the centre right of it, were the step taken first
+    courtWindow().timerTick();
+    QVERIFY(!played().sides[0].racketRight.Visible);
+    QVERIFY(played().sides[0].racketLeft.Visible);
+    QCOMPARE(played().ball.Left, 257 - 3 + 20);
+    QCOMPARE(played().spin, -3);
 }
 
 void TickTest::twinsTakeThePlaceBeforeTheMoves() {
     Game g;
     quietRally();
-    Form2->p1.Left = 100;
-    Form2->p1.Top = 312;  // above its half: the clamp comes after the copy
-    Form2->p1DX = 10;
-    Form2->p2.Left = 300;
-    Form2->p2.Top = 289;
-    Form2->p2DX = -10;
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->pp1.Left, 100);
-    QCOMPARE(Form2->pp1.Top, 312);
-    QCOMPARE(Form2->pp2.Left, 300);
-    QCOMPARE(Form2->pp2.Top, 289);
-    QCOMPARE(Form2->p1.Left, 110);
-    QCOMPARE(Form2->p1.Top, 328);
-    QCOMPARE(Form2->p2.Left, 290);
-    QCOMPARE(Form2->p2.Top, 280);
+    played().sides[0].racketRight.Left = 100;
+    played().sides[0].racketRight.Top = 312;  // above its half: the clamp comes after the copy
+    played().sides[0].dx = 10;
+    played().sides[1].racketRight.Left = 300;
+    played().sides[1].racketRight.Top = 289;
+    played().sides[1].dx = -10;
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[0].racketLeft.Left, 100);
+    QCOMPARE(played().sides[0].racketLeft.Top, 312);
+    QCOMPARE(played().sides[1].racketLeft.Left, 300);
+    QCOMPARE(played().sides[1].racketLeft.Top, 289);
+    QCOMPARE(played().sides[0].racketRight.Left, 110);
+    QCOMPARE(played().sides[0].racketRight.Top, 328);
+    QCOMPARE(played().sides[1].racketRight.Left, 290);
+    QCOMPARE(played().sides[1].racketRight.Top, 280);
     // The next tick brings the twins up to where the figures were left.
-    Form2->p1DX = 0;
-    Form2->p2DX = 0;
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->pp1.Left, 110);
-    QCOMPARE(Form2->pp1.Top, 328);
-    QCOMPARE(Form2->pp2.Left, 290);
-    QCOMPARE(Form2->pp2.Top, 280);
+    played().sides[0].dx = 0;
+    played().sides[1].dx = 0;
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[0].racketLeft.Left, 110);
+    QCOMPARE(played().sides[0].racketLeft.Top, 328);
+    QCOMPARE(played().sides[1].racketLeft.Left, 290);
+    QCOMPARE(played().sides[1].racketLeft.Top, 280);
 }
 
 void TickTest::movesByTheSteps() {
     Game g;
     quietRally();
-    Form2->ball.Left = 200;
-    Form2->ball.Top = 300;
-    Form2->ballDX = 7;
-    Form2->ballDY = -12;
-    Form2->spin = 3;
-    Form2->p1DX = -10;
-    Form2->p2DX = 10;
+    played().ball.Left = 200;
+    played().ball.Top = 300;
+    played().ballDX = 7;
+    played().ballDY = -12;
+    played().spin = 3;
+    played().sides[0].dx = -10;
+    played().sides[1].dx = 10;
     for (int tick = 1; tick <= 3; ++tick) {
-        Form2->Timer1Timer();
-        QCOMPARE(Form2->ball.Left, 200 + tick * 10);
-        QCOMPARE(Form2->ball.Top, 300 - tick * 12);
-        QCOMPARE(Form2->p1.Left, 230 - tick * 10);
-        QCOMPARE(Form2->p2.Left, 230 + tick * 10);
+        courtWindow().timerTick();
+        QCOMPARE(played().ball.Left, 200 + tick * 10);
+        QCOMPARE(played().ball.Top, 300 - tick * 12);
+        QCOMPARE(played().sides[0].racketRight.Left, 230 - tick * 10);
+        QCOMPARE(played().sides[1].racketRight.Left, 230 + tick * 10);
     }
     // Figures move only sideways in the tick; the steps stay as they were.
-    QCOMPARE(Form2->p1.Top, 584);
-    QCOMPARE(Form2->p2.Top, 24);
-    QCOMPARE(Form2->ballDX, 7);
-    QCOMPARE(Form2->ballDY, -12);
-    QCOMPARE(Form2->spin, 3);
+    QCOMPARE(played().sides[0].racketRight.Top, 584);
+    QCOMPARE(played().sides[1].racketRight.Top, 24);
+    QCOMPARE(played().ballDX, 7);
+    QCOMPARE(played().ballDY, -12);
+    QCOMPARE(played().spin, 3);
 }
 
 void TickTest::clamps_data() {
@@ -206,11 +206,11 @@ void TickTest::clamps() {
     quietRally();
     figure(player).Left = left;
     figure(player).Top = top;
-    (player == 1 ? Form2->p1DX : Form2->p2DX) = step;
-    Form2->Timer1Timer();
+    (player == 1 ? played().sides[0].dx : played().sides[1].dx) = step;
+    courtWindow().timerTick();
     QTEST(figure(player).Left, "wantLeft");
     QTEST(figure(player).Top, "wantTop");
-    QCOMPARE(player == 1 ? Form2->p1DX : Form2->p2DX, step);
+    QCOMPARE(player == 1 ? played().sides[0].dx : played().sides[1].dx, step);
     // The other figure stays at home.
     QCOMPARE(figure(3 - player).Left, 230);
     QCOMPARE(figure(3 - player).Top, player == 1 ? 24 : 584);
@@ -239,18 +239,18 @@ void TickTest::sideLines() {
     QFETCH(QList<int>, lefts);
     Game g;
     quietRally();
-    Form2->ball.Left = left;
-    Form2->ball.Top = 100;
-    Form2->ballDX = dx;
-    Form2->ballDY = 10;
-    Form2->spin = spin;
+    played().ball.Left = left;
+    played().ball.Top = 100;
+    played().ballDX = dx;
+    played().ballDY = 10;
+    played().spin = spin;
     for (int i = 0; i < lefts.size(); ++i) {
-        Form2->Timer1Timer();
-        QCOMPARE(Form2->ball.Left, lefts[i]);
-        QCOMPARE(Form2->ball.Top, 100 + (i + 1) * 10);
+        courtWindow().timerTick();
+        QCOMPARE(played().ball.Left, lefts[i]);
+        QCOMPARE(played().ball.Top, 100 + (i + 1) * 10);
     }
-    QTEST(Form2->ballDX, "wantDX");
-    QCOMPARE(Form2->spin, spin);
+    QTEST(played().ballDX, "wantDX");
+    QCOMPARE(played().spin, spin);
 }
 
 void TickTest::endLines_data() {
@@ -277,28 +277,28 @@ void TickTest::endLines() {
     QFETCH(int, server);
     Game g;
     quietRally();
-    Form2->server = server;
-    Form2->ball.Left = 100;
-    Form2->ball.Top = top;
-    Form2->ballDY = dy;
-    Form2->ballDX = 5;
-    Form2->Timer1Timer();
-    QTEST(Form2->points1, "points1");
-    QTEST(Form2->points2, "points2");
-    QCOMPARE(Form2->pointsPlayed, Form2->points1 + Form2->points2);
-    QTEST(Form2->ball.Top, "wantTop");
-    if (Form2->pointsPlayed) {
-        QCOMPARE(Form2->ball.Left, 257);
-        QCOMPARE(Form2->ballDX, 0);
-        QCOMPARE(Form2->ballDY, 0);
+    played().server = server;
+    played().ball.Left = 100;
+    played().ball.Top = top;
+    played().ballDY = dy;
+    played().ballDX = 5;
+    courtWindow().timerTick();
+    QTEST(played().sides[0].points, "points1");
+    QTEST(played().sides[1].points, "points2");
+    QCOMPARE(played().pointsPlayed, played().sides[0].points + played().sides[1].points);
+    QTEST(played().ball.Top, "wantTop");
+    if (played().pointsPlayed) {
+        QCOMPARE(played().ball.Left, 257);
+        QCOMPARE(played().ballDX, 0);
+        QCOMPARE(played().ballDY, 0);
         // The point is shown in the current game's cell.
-        QCOMPARE((Form2->points1 ? Form5->Label3 : Form5->Label4)->text(), QStringLiteral("1"));
+        QCOMPARE((played().sides[0].points ? panel().game1Player1 : panel().game1Player2)->text(), QStringLiteral("1"));
     }
 }
 
 void TickTest::scorePanelFollowsCourt_data() {
     QTest::addColumn<bool>("court");
-    QTest::addColumn<bool>("panel");
+    QTest::addColumn<bool>("panelShown");
     QTest::newRow("court shown, panel hidden") << true << false;
     QTest::newRow("court shown, panel shown") << true << true;
     QTest::newRow("court hidden, panel shown") << false << true;
@@ -307,28 +307,28 @@ void TickTest::scorePanelFollowsCourt_data() {
 
 void TickTest::scorePanelFollowsCourt() {
     QFETCH(bool, court);
-    QFETCH(bool, panel);
+    QFETCH(bool, panelShown);
     Game g;
     quietRally();
-    Form5->setVisible(panel);  // showing the panel shows the court as well
-    Form2->setVisible(court);
-    if (panel) Form5->move(1, 1);  // a panel already shown is not placed again
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->isVisible(), court);
-    QCOMPARE(Form5->isVisible(), court);
-    if (court) QCOMPARE(Form5->pos(), panel ? QPoint(1, 1) : QPoint(461, 52));
+    panel().setVisible(panelShown);  // showing the panel shows the court as well
+    courtWindow().setVisible(court);
+    if (panelShown) panel().move(1, 1);  // a panel already shown is not placed again
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().isVisible(), court);
+    QCOMPARE(panel().isVisible(), court);
+    if (court) QCOMPARE(panel().pos(), panelShown ? QPoint(1, 1) : QPoint(461, 52));
 }
 
 // Every tick clears the message of the last one and ends a two-second pause.
 void TickTest::clearsMessageAndRunsAtFullPace() {
     Game g;
     quietRally();
-    Form2->Label1.Caption = QStringLiteral("Переход подачи");
-    Form2->Timer1.setInterval(2000);
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->Label1.Caption, QString());
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    QVERIFY(Form2->Timer1.isRunning());
+    courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
+    courtWindow().local().setInterval(2000);
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QVERIFY(courtWindow().timer.isRunning());
 }
 
 void TickTest::animationPacing_data() {
@@ -346,11 +346,11 @@ void TickTest::animationPacing() {
     QFETCH(QList<int>, ticks);
     Game g;
     quietRally();
-    Form2->anm.Caption = delay;
-    Form2->animTick = 0;
+    QString::number(played().animDelay) = delay;
+    played().animTick = 0;
     for (int want : ticks) {
-        Form2->Timer1Timer();
-        QCOMPARE(Form2->animTick, want);
+        courtWindow().timerTick();
+        QCOMPARE(played().animTick, want);
     }
     QVERIFY(g.boxes.boxes.isEmpty());
 }
@@ -359,13 +359,13 @@ void TickTest::animationPacing() {
 void TickTest::badDelayEndsTickAfterEverythingElse() {
     Game g;
     quietRally();
-    Form2->anm.Caption = QStringLiteral("x");
-    Form2->ballDY = 5;
-    Form2->Label1.Caption = QStringLiteral("Переход подачи");
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->ball.Top, 305);
-    QCOMPARE(Form2->Label1.Caption, QString());
-    QCOMPARE(Form2->animTick, 1);
+    QString::number(played().animDelay) = QStringLiteral("x");
+    played().ballDY = 5;
+    courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
+    courtWindow().timerTick();
+    QCOMPARE(played().ball.Top, 305);
+    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
+    QCOMPARE(played().animTick, 1);
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("'x' is not a valid integer value."));
@@ -382,16 +382,16 @@ void TickTest::botOnlyWithFlag() {
     QFETCH(bool, bot);
     Game g;
     quietRally();
-    Form1->CheckBox1.Checked = bot;
-    Form2->ball.Left = 450;
-    Form2->ball.Top = 100;
-    Form2->ballDY = -5;
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->p2DX, bot ? 10 : 0);
-    QCOMPARE(Form2->p2.Left, 230);
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->p2.Left, bot ? 240 : 230);
-    QCOMPARE(Form2->ballDY, -5);
+    played().bot = bot;
+    played().ball.Left = 450;
+    played().ball.Top = 100;
+    played().ballDY = -5;
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[1].dx, bot ? 10 : 0);
+    QCOMPARE(played().sides[1].racketRight.Left, 230);
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[1].racketRight.Left, bot ? 240 : 230);
+    QCOMPARE(played().ballDY, -5);
 }
 
 void TickTest::botServesInTheTickOfThePoint_data() {
@@ -406,32 +406,32 @@ void TickTest::botServesInTheTickOfThePoint() {
     QFETCH(bool, bot);
     Game g;
     quietRally();
-    Form1->CheckBox1.Checked = bot;
-    Form2->server = 1;
-    Form2->ball.Top = 2;
-    Form2->ballDY = -5;
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->points1, 1);
-    QCOMPARE(QPoint(Form2->ball.Left, Form2->ball.Top), QPoint(257, 40));
-    QCOMPARE(Form2->ballDX, 0);
-    QCOMPARE(Form2->ballDY, bot ? 12 : 0);
-    Form2->Timer1Timer();
-    QCOMPARE(Form2->ball.Top, bot ? 52 : 40);
+    played().bot = bot;
+    played().server = 1;
+    played().ball.Top = 2;
+    played().ballDY = -5;
+    courtWindow().timerTick();
+    QCOMPARE(played().sides[0].points, 1);
+    QCOMPARE(QPoint(played().ball.Left, played().ball.Top), QPoint(257, 40));
+    QCOMPARE(played().ballDX, 0);
+    QCOMPARE(played().ballDY, bot ? 12 : 0);
+    courtWindow().timerTick();
+    QCOMPARE(played().ball.Top, bot ? 52 : 40);
 }
 
 // At creation the twins stand apart from the figures; the first tick puts them in place.
 void TickTest::firstTickPutsTwinsInPlace() {
     Game g;
-    QCOMPARE(Form2->pp1.Left, 160);
-    QCOMPARE(Form2->pp2.Left, 168);
-    Form2->Timer1Timer();
-    QCOMPARE(QPoint(Form2->pp1.Left, Form2->pp1.Top), QPoint(230, 584));
-    QCOMPARE(QPoint(Form2->pp2.Left, Form2->pp2.Top), QPoint(230, 24));
+    QCOMPARE(played().sides[0].racketLeft.Left, 160);
+    QCOMPARE(played().sides[1].racketLeft.Left, 168);
+    courtWindow().timerTick();
+    QCOMPARE(QPoint(played().sides[0].racketLeft.Left, played().sides[0].racketLeft.Top), QPoint(230, 584));
+    QCOMPARE(QPoint(played().sides[1].racketLeft.Left, played().sides[1].racketLeft.Top), QPoint(230, 24));
     // At the serve position neither figure turns.
-    QVERIFY(Form2->p1.Visible);
-    QVERIFY(!Form2->pp1.Visible);
-    QVERIFY(!Form2->p2.Visible);
-    QVERIFY(Form2->pp2.Visible);
+    QVERIFY(played().sides[0].racketRight.Visible);
+    QVERIFY(!played().sides[0].racketLeft.Visible);
+    QVERIFY(!played().sides[1].racketRight.Visible);
+    QVERIFY(played().sides[1].racketLeft.Visible);
 }
 
 QTEST_MAIN(TickTest)

@@ -1,11 +1,11 @@
 // The title window: the menu's roads out and back, leaving the program, and the settings copy it reloads.
 
-#include "app/Titul.h"
-#include "match/Game.h"
-#include "match/ngam.h"
-#include "match/schet.h"
+#include "app/titlewindow.h"
+#include "match/courtwindow.h"
+#include "app/newmatchdialog.h"
+#include "match/scorepanel.h"
 #include "platform/core/random.h"
-#include "settings/optio.h"
+#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QFile>
@@ -17,8 +17,8 @@ namespace {
 
 // The buttons' enabled states, from "Новая игра" to "Создатели".
 QList<bool> buttonStates() {
-    return {Form1->BitBtn2->isEnabled(), Form1->BitBtn4->isEnabled(), Form1->BitBtn1->isEnabled(),
-            Form1->BitBtn3->isEnabled(), Form1->BitBtn5->isEnabled()};
+    return {title().newMatchButton->isEnabled(), title().optionsButton->isEnabled(), title().resumeButton->isEnabled(),
+            title().exitButton->isEnabled(), title().creditsButton->isEnabled()};
 }
 
 }  // namespace
@@ -41,16 +41,16 @@ class TitleTest : public QObject {
 
 void TitleTest::continueDisabledAtStart() {
     Game g;
-    Form1->show();
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form1->BitBtn1->isEnabled());
-    QCOMPARE(Form1->BitBtn1->text(), QStringLiteral("Продолжить"));
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    QVERIFY(!Form1->CheckBox1.Checked);
+    title().show();
+    QVERIFY(title().isVisible());
+    QVERIFY(!title().resumeButton->isEnabled());
+    QCOMPARE(title().resumeButton->text(), QStringLiteral("Продолжить"));
+    QTest::mouseClick(title().resumeButton, Qt::LeftButton);
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QVERIFY(!played().bot);
 }
 
 void TitleTest::exit_data() {
@@ -66,20 +66,20 @@ void TitleTest::exit() {
     QFETCH(bool, ok);
     QFETCH(bool, canContinue);
     Game g;
-    Form1->show();
-    Form1->BitBtn1->setEnabled(canContinue);
+    title().show();
+    title().resumeButton->setEnabled(canContinue);
     const QList<bool> before = buttonStates();
     g.boxes.answer = ok;
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(title().exitButton, Qt::LeftButton);
     QCOMPARE(g.boxes.boxes.size(), 1);
     const platform::Box &box = g.boxes.boxes[0];
     QCOMPARE(box.kind, platform::BoxKind::Question);
     QCOMPARE(box.text, QStringLiteral("Вы уверены, что хотите выйти?"));
     QCOMPARE(box.caption, QStringLiteral("Выход"));
-    QCOMPARE(Form1->isVisible(), !ok);
+    QCOMPARE(title().isVisible(), !ok);
     QCOMPARE(buttonStates(), before);
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form4->isVisible());
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!newMatch().isVisible());
 }
 
 void TitleTest::missingSettingsFile_data() {
@@ -94,21 +94,21 @@ void TitleTest::missingSettingsFile() {
     Game g;
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     if (size) writeBytes(g.dir.file(QStringLiteral("zintra.ini")), QByteArray(size, 'A'));
-    Form1->Memo1.Add(QStringLiteral("left over"));
-    Form1->show();
+    title().settings.list().Add(QStringLiteral("left over"));
+    title().show();
     QCOMPARE(g.boxes.boxes.size(), 1);
     const platform::Box &box = g.boxes.boxes[0];
     QCOMPARE(box.kind, platform::BoxKind::Error);
     QCOMPARE(box.caption, QStringLiteral("Zintra"));
     QCOMPARE(box.text, QStringLiteral("Cannot open file zintra.ini."));
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->Memo1.Count(), 0);
-    for (int i = 0; i < 24; ++i) QCOMPARE(Form1->Memo1[i], QString());
+    QVERIFY(title().isVisible());
+    QCOMPARE(title().settings.list().Count(), 0);
+    for (int i = 0; i < 24; ++i) QCOMPARE(title().settings.list()[i], QString());
     // A match started now gets empty names.
-    Form1->BitBtn2Click();
-    Form4->BitBtn1Click();
-    QCOMPARE(Form2->ln1.Caption, QString());
-    QCOMPARE(Form5->Label2->text(), QString());
+    title().newMatchClicked();
+    newMatch().playClicked();
+    QCOMPARE(courtWindow().player1Name.Caption, QString());
+    QCOMPARE(panel().player2Name->text(), QString());
 }
 
 // Each showing replaces the copy and reseeds the generator; showing it while shown does neither.
@@ -120,24 +120,24 @@ void TitleTest::settingsReloadedAtEachShow() {
     lines[0] = QString(300, u'Ж');  // a line wider than any box is still one entry
     g.dir.writeSettings(lines);
     platform::RandSeed = 0xFFFFFFFFu;  // no time of day in milliseconds comes near this
-    Form1->show();
+    title().show();
     QVERIFY(platform::RandSeed < 24u * 60 * 60 * 1000);
-    QCOMPARE(Form1->Memo1.Count(), 23);
-    QCOMPARE(Form1->Memo1[0], lines[0]);
-    QCOMPARE(Form1->Memo1[1], lines[1]);
-    QCOMPARE(Form1->Memo1[22], lines[22]);
-    QCOMPARE(Form1->Memo1[23], QString());
+    QCOMPARE(title().settings.list().Count(), 23);
+    QCOMPARE(title().settings.list()[0], lines[0]);
+    QCOMPARE(title().settings.list()[1], lines[1]);
+    QCOMPARE(title().settings.list()[22], lines[22]);
+    QCOMPARE(title().settings.list()[23], QString());
 
     g.dir.writeSettings(defaultSettings());
     platform::RandSeed = 0xFFFFFFFFu;
-    Form1->show();
-    QCOMPARE(Form1->Memo1.Count(), 23);
+    title().show();
+    QCOMPARE(title().settings.list().Count(), 23);
     QCOMPARE(platform::RandSeed, 0xFFFFFFFFu);
 
-    Form1->hide();
-    Form1->show();
-    QCOMPARE(Form1->Memo1.Count(), 24);
-    QCOMPARE(Form1->Memo1.lines(), defaultSettings());
+    title().hide();
+    title().show();
+    QCOMPARE(title().settings.list().Count(), 24);
+    QCOMPARE(title().settings.list().lines(), defaultSettings());
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -157,78 +157,78 @@ void TitleTest::settingsLineBreaks() {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(file);
     f.close();
-    Form1->show();
-    QTEST(Form1->Memo1.lines(), "entries");
+    title().show();
+    QTEST(title().settings.list().lines(), "entries");
 }
 
 void TitleTest::newGame() {
     Game g;
-    Form1->show();
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QVERIFY(Form4->isVisible());
-    QVERIFY(!Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
+    title().show();
+    QTest::mouseClick(title().newMatchButton, Qt::LeftButton);
+    QVERIFY(newMatch().isVisible());
+    QVERIFY(!title().isVisible());
+    QVERIFY(!courtWindow().isVisible());
 }
 
 // The options dialog hands back to the menu, which then holds what the dialog saved.
 void TitleTest::optionsAndBack() {
     Game g;
-    Form1->show();
-    QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
-    QVERIFY(!Form1->isVisible());
-    QVERIFY(Form3->isVisible());
+    title().show();
+    QTest::mouseClick(title().optionsButton, Qt::LeftButton);
+    QVERIFY(!title().isVisible());
+    QVERIFY(options().isVisible());
     QStringList lines = defaultSettings();
     lines[0] = QStringLiteral("Новое имя");
     g.dir.writeSettings(lines);
-    Form3->close();
-    QVERIFY(!Form3->isVisible());
-    QVERIFY(Form1->isVisible());
-    QCOMPARE(Form1->Memo1[0], QStringLiteral("Новое имя"));
+    options().close();
+    QVERIFY(!options().isVisible());
+    QVERIFY(title().isVisible());
+    QCOMPARE(title().settings.list()[0], QStringLiteral("Новое имя"));
 }
 
 // "Продолжить" after Escape: the match runs on where it stopped; only the keys and the game number are read.
 void TitleTest::continueAfterPause() {
     Game g;
-    Form1->show();
-    Form1->BitBtn2Click();
-    Form4->BitBtn1Click();
-    QVERIFY(Form1->BitBtn1->isEnabled());
-    Form2->games1 = 1;
-    Form2->games2 = 1;
-    Form2->points1 = 2;
-    Form2->pointsPlayed = 2;
-    Form2->server = 1;
-    Form2->ballDY = 9;
-    Form2->ball.Top = 300;
-    Form2->Label2.Caption = QStringLiteral("3");
+    title().show();
+    title().newMatchClicked();
+    newMatch().playClicked();
+    QVERIFY(title().resumeButton->isEnabled());
+    played().sides[0].games = 1;
+    played().sides[1].games = 1;
+    played().sides[0].points = 2;
+    played().pointsPlayed = 2;
+    played().server = 1;
+    played().ballDY = 9;
+    played().ball.Top = 300;
+    played().gameShown = 3;
     platform::AnsiChar escape = 27;
-    Form2->FormKeyPress(escape);
-    QCOMPARE(Form2->Timer1.Interval(), 0);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form5->isVisible());
-    QVERIFY(Form1->BitBtn1->isEnabled());
+    courtWindow().keyTyped(escape);
+    QCOMPARE(courtWindow().timer.Interval(), 0);
+    QVERIFY(title().isVisible());
+    QVERIFY(!courtWindow().isVisible());
+    QVERIFY(!panel().isVisible());
+    QVERIFY(title().resumeButton->isEnabled());
 
     QStringList lines = defaultSettings();
     lines[3] = QStringLiteral("u");  // keyUp1
     g.dir.writeSettings(lines);
-    Form2->gameNo = 0;
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    QCOMPARE(Form2->Timer1.Interval(), 1);
-    QVERIFY(Form2->Timer1.isRunning());
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form5->isVisible());
-    QCOMPARE(Form5->pos(), QPoint(461, 52));
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(Form2->keyUp1, platform::AnsiChar('u'));
-    QCOMPARE(Form2->gameNo, 3);
-    QCOMPARE(Form2->games1, 1);
-    QCOMPARE(Form2->games2, 1);
-    QCOMPARE(Form2->points1, 2);
-    QCOMPARE(Form2->pointsPlayed, 2);
-    QCOMPARE(Form2->server, 1);
-    QCOMPARE(Form2->ballDY, 9);
-    QCOMPARE(Form2->ball.Top, 300);
+    played().gameNo = 0;
+    QTest::mouseClick(title().resumeButton, Qt::LeftButton);
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QVERIFY(courtWindow().timer.isRunning());
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(panel().isVisible());
+    QCOMPARE(panel().pos(), QPoint(461, 52));
+    QVERIFY(!title().isVisible());
+    QCOMPARE(played().sides[0].keys.up, platform::AnsiChar('u'));
+    QCOMPARE(played().gameNo, 3);
+    QCOMPARE(played().sides[0].games, 1);
+    QCOMPARE(played().sides[1].games, 1);
+    QCOMPARE(played().sides[0].points, 2);
+    QCOMPARE(played().pointsPlayed, 2);
+    QCOMPARE(played().server, 1);
+    QCOMPARE(played().ballDY, 9);
+    QCOMPARE(played().ball.Top, 300);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
