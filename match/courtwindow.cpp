@@ -461,6 +461,9 @@ void CourtWindow::timerTick() {
 
 void CourtWindow::resume() {
     driver_->resume();
+}
+
+void CourtWindow::showMatch() {
     panel_.show();
     show();
 }

@@ -79,6 +79,7 @@ class CourtWindow : public QWidget, public MatchView {
     // The pictures and captions as the value holds them.
     void followValue() override;
     void setTimerInterval(int ms) override;
+    void showMatch() override;
 
     // Asks to repaint what changed since the last call: the old and the new place of whatever moved,
     // turned, changed its picture or its caption. The tick paints at once, so that its frame goes out

@@ -24,6 +24,8 @@ class MatchView {
     virtual void showNote(const QString &text) = 0;
     // The court's timer: 0 stops it.
     virtual void setTimerInterval(int ms) = 0;
+    // The court and its score panel come back after a pause.
+    virtual void showMatch() = 0;
     // The driver is done with the court, which goes back to the match at this keyboard.
     virtual void driverEnded() = 0;
 

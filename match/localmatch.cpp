@@ -54,6 +54,7 @@ void LocalMatch::tick() {
 
 void LocalMatch::resume() {
     setInterval(1);
+    view_.showMatch();
 }
 
 void LocalMatch::setInterval(int ms) {
@@ -74,8 +75,16 @@ std::optional<platform::PadBindings> LocalMatch::padBindings(int player) const {
     return padOf(m_.sides[player == 1 ? 0 : 1].keys);
 }
 
-void LocalMatch::begin(Step step, platform::AnsiChar key) {
+void LocalMatch::takeSeed() {
     m_.randSeed = platform::RandSeed;
+}
+
+void LocalMatch::giveSeed() {
+    platform::RandSeed = m_.randSeed;
+}
+
+void LocalMatch::begin(Step step, platform::AnsiChar key) {
+    takeSeed();
     reseededOutside_ = false;
     if (!recorder_) return;
     if (step == Step::Key) recorder_->beforeKey(m_, key);
@@ -83,7 +92,7 @@ void LocalMatch::begin(Step step, platform::AnsiChar key) {
 }
 
 void LocalMatch::end(Step step, bool failed) {
-    platform::RandSeed = m_.randSeed;
+    giveSeed();
     if (!recorder_) return;
     // A step that failed part way, or whose events reseeded the generator (the title reseeds it as it
     // shows), left a value the rules alone would not: the recording takes it as it is.

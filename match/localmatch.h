@@ -31,10 +31,18 @@ class LocalMatch final : public MatchDriver, private MatchOutside {
     bool binds(platform::AnsiChar c) const override;
     std::optional<platform::PadBindings> padBindings(int player) const override;
 
-    // Runs a rule on the value outside a key or a tick, its events carried out as a step's are.
+    // Runs a rule on the value outside a key or a tick, its events carried out as a step's are, on the
+    // game's generator as it stands.
     template <class Rule>
     void apply(Rule &&rule) {
-        rule(m_, static_cast<MatchOutside &>(*this));
+        takeSeed();
+        try {
+            rule(m_, static_cast<MatchOutside &>(*this));
+        } catch (...) {
+            giveSeed();
+            throw;
+        }
+        giveSeed();
     }
 
     // The court's timer at the match's pace.
@@ -60,6 +68,8 @@ class LocalMatch final : public MatchDriver, private MatchOutside {
         }
         end(step, false);
     }
+    void takeSeed();
+    void giveSeed();
     void begin(Step step, platform::AnsiChar key);
     void end(Step step, bool failed);
     void happen(Match &m, const MatchEvent &e) override;

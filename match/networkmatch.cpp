@@ -250,6 +250,7 @@ void NetworkMatch::resume() {
     resumed_ = true;
     if (session_) session_->send(net::Continue{rollback_.tick()});
     view_.setTimerInterval(1);
+    view_.showMatch();
     if (partnerResumed_)
         startLead();
     else

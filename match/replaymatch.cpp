@@ -51,7 +51,8 @@ void ReplayMatch::stop() {
     if (over_) return;
     over_ = true;
     view_.setTimerInterval(0);
+    // Whoever waits for the end sees the court as the replay left it.
     const std::function<void()> onEnd = std::move(onEnd_);
-    view_.driverEnded();
     if (onEnd) onEnd();
+    view_.driverEnded();
 }

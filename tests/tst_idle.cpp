@@ -89,7 +89,7 @@ void IdleTest::skippedTicksPaceTheSwingsAsTicks() {
     QFETCH(int, ticks);
     Game g;
     settle();
-    QString::number(played().animDelay) = delay;
+    played().animDelay = delay.toInt();
     played().animTick = animTick;
     for (int i = 0; i < ticks; ++i) courtWindow().timerTick();
     const int ticked = played().animTick;

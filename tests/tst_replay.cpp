@@ -418,14 +418,18 @@ void TestReplay::waitIsCountedInTicks() {
 void TestReplay::playsInTheWindows() {
     Game g;
     bool ended = false;
+    Match last;
     const Replay replay = shortReplay();
-    courtWindow().playReplay(replay, [&ended] { ended = true; });
+    courtWindow().playReplay(replay, [&ended, &last] {
+        ended = true;
+        last = courtWindow().match();
+    });
     QVERIFY(courtWindow().isVisible());
     QVERIFY(panel().isVisible());
     QCOMPARE(panel().player1Name->text(), QStringLiteral("Аня"));
     QVERIFY(courtWindow().grassCourt.Visible);
     press('d');
-    QCOMPARE(played().sides[0].dx, 0);
+    QCOMPARE(courtWindow().match().sides[0].dx, 0);
     int ticks = 0;
     while (!ended && ticks < 1000) {
         courtWindow().timerTick();
@@ -439,8 +443,8 @@ void TestReplay::playsInTheWindows() {
     ReplayPlayer player(replay);
     while (player.next() == ReplayPlayer::Result::Ticked) {
     }
-    QCOMPARE(played().ball.Top, player.value().ball.Top);
-    QCOMPARE(played().sides[0].swing, player.value().sides[0].swing);
+    QCOMPARE(last.ball.Top, player.value().ball.Top);
+    QCOMPARE(last.sides[0].swing, player.value().sides[0].swing);
 }
 
 QTEST_MAIN(TestReplay)

@@ -61,7 +61,7 @@ void setUpStrokes(const char *delay) {
     played().sides[0].keys.hit = kKey1;
     played().sides[1].keys.hit = kKey2;
     played().ball.Top = 300;
-    QString::number(played().animDelay) = QString::fromLatin1(delay);
+    played().animDelay = QByteArray(delay).toInt();
     played().animTick = 0;
 }
 

@@ -323,6 +323,7 @@ void TickTest::scorePanelFollowsCourt() {
 void TickTest::clearsMessageAndRunsAtFullPace() {
     Game g;
     quietRally();
+    played().serviceChange = true;
     courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
     courtWindow().local().setInterval(2000);
     courtWindow().timerTick();
@@ -346,7 +347,7 @@ void TickTest::animationPacing() {
     QFETCH(QList<int>, ticks);
     Game g;
     quietRally();
-    QString::number(played().animDelay) = delay;
+    played().animDelay = delay.toInt();
     played().animTick = 0;
     for (int want : ticks) {
         courtWindow().timerTick();
@@ -359,8 +360,10 @@ void TickTest::animationPacing() {
 void TickTest::badDelayEndsTickAfterEverythingElse() {
     Game g;
     quietRally();
-    QString::number(played().animDelay) = QStringLiteral("x");
+    played().animDelay = 0;
+    played().animDelayValid = false;
     played().ballDY = 5;
+    played().serviceChange = true;
     courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
     courtWindow().timerTick();
     QCOMPARE(played().ball.Top, 305);
@@ -368,7 +371,7 @@ void TickTest::badDelayEndsTickAfterEverythingElse() {
     QCOMPARE(played().animTick, 1);
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("'x' is not a valid integer value."));
+    QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("'0' is not a valid integer value."));
 }
 
 void TickTest::botOnlyWithFlag_data() {
