@@ -1,6 +1,7 @@
 #include "net/beacon.h"
 
 #include "net/protocol.h"
+#include "platform/text/bytes.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -14,7 +15,6 @@ namespace net {
 namespace {
 
 constexpr char kMagic[4] = {'Z', 'N', 'T', 'B'};
-constexpr int kHeader = 4 + 2 + 2 + 1;
 // Datagrams read in one go: a flood at the port is left to the socket's buffer.
 constexpr int kDatagramsPerRead = 32;
 
@@ -26,26 +26,30 @@ qint64 nowMs() {
 
 QByteArray encodeBeacon(const BeaconData &beacon) {
     const QByteArray name = plainName(beacon.name.left(kBeaconNameBytes));
-    QByteArray out(kMagic, 4);
-    out.append(char(beacon.version & 0xFF)).append(char(beacon.version >> 8));
-    out.append(char(beacon.port & 0xFF)).append(char(beacon.port >> 8));
-    out.append(char(name.size()));
-    out.append(name);
+    QByteArray out;
+    platform::ByteWriter(out)
+        .bytes(QByteArrayView(kMagic, 4))
+        .u16(beacon.version)
+        .u16(beacon.port)
+        .u8(std::uint8_t(name.size()))
+        .bytes(name);
     return out;
 }
 
 std::optional<BeaconData> decodeBeacon(const std::uint8_t *data, std::size_t size) {
-    if (data == nullptr || size < std::size_t(kHeader) || !std::equal(kMagic, kMagic + 4, data))
-        return std::nullopt;
+    if (data == nullptr) return std::nullopt;
+    platform::ByteReader r(QByteArrayView(data, qsizetype(size)));
+    if (r.bytes(4) != QByteArrayView(kMagic, 4)) return std::nullopt;
     BeaconData b;
-    b.version = std::uint16_t(data[4] | data[5] << 8);
-    b.port = std::uint16_t(data[6] | data[7] << 8);
-    const std::size_t length = data[8];
-    if (length > std::size_t(kBeaconNameBytes) || size != std::size_t(kHeader) + length || b.port == 0)
-        return std::nullopt;
-    for (std::size_t i = 0; i < length; ++i)
-        if (data[kHeader + i] < 0x20 || data[kHeader + i] == 0x7F) return std::nullopt;
-    b.name = QByteArray(reinterpret_cast<const char *>(data + kHeader), qsizetype(length));
+    b.version = r.u16();
+    b.port = r.u16();
+    const std::uint8_t length = r.u8();
+    if (length > kBeaconNameBytes) r.fail();
+    const QByteArrayView name = r.bytes(length);
+    if (!r.ok() || r.remaining() != 0 || b.port == 0) return std::nullopt;
+    for (const char c : name)
+        if (std::uint8_t(c) < 0x20 || std::uint8_t(c) == 0x7F) return std::nullopt;
+    b.name = name.toByteArray();
     return b;
 }
 

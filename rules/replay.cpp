@@ -2,6 +2,7 @@
 
 #include "rules/fields.h"
 #include "platform/core/log.h"
+#include "platform/text/bytes.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/replacefile.h"
 
@@ -29,34 +30,13 @@ enum Op : std::uint8_t {
     kEnd = 0x07,
 };
 
-std::uint64_t zigzag(std::int64_t v) {
-    return (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63);
-}
-
-std::int64_t unzigzag(std::uint64_t v) {
-    return std::int64_t(v >> 1) ^ -std::int64_t(v & 1);
-}
-
-void putVarint(QByteArray &out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.append(char(std::uint8_t(v) | 0x80));
-        v >>= 7;
-    }
-    out.append(char(v));
-}
-
-void putU16(QByteArray &out, std::uint16_t v) {
-    out.append(char(v & 0xFF));
-    out.append(char(v >> 8));
-}
-
-void putU64(QByteArray &out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.append(char((v >> (8 * i)) & 0xFF));
-}
+using platform::ByteWriter;
+using platform::unzigzag;
+using platform::zigzag;
 
 void putFields(QByteArray &out, const Match &m) {
-    forEachField(
-        m, [&out](const auto &v, std::int64_t, std::int64_t) { putVarint(out, zigzag(std::int64_t(v))); });
+    ByteWriter w(out);
+    forEachField(m, [&w](const auto &v, std::int64_t, std::int64_t) { w.varint(zigzag(std::int64_t(v))); });
 }
 
 QByteArray nameBytes(const QString &name) {
@@ -64,62 +44,18 @@ QByteArray nameBytes(const QString &name) {
 }
 
 // Reads what a replay holds, checking every size before it reads and every number against its range.
-class Reader {
+class Reader : public platform::ByteReader {
   public:
-    Reader(const QByteArray &bytes, qsizetype pos) : bytes_(bytes), pos_(pos) {}
-    qsizetype pos() const { return pos_; }
-    bool ok() const { return ok_; }
+    Reader(const QByteArray &bytes, qsizetype pos) : ByteReader(bytes) { skip(pos); }
 
-    std::uint8_t u8() {
-        if (!ok_ || pos_ >= bytes_.size()) return bad();
-        return std::uint8_t(bytes_[pos_++]);
-    }
-    std::uint16_t u16() {
-        const std::uint16_t lo = u8();
-        return std::uint16_t(lo | (std::uint16_t(u8()) << 8));
-    }
-    std::uint64_t u64() {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= std::uint64_t(u8()) << (8 * i);
-        return v;
-    }
-    std::uint64_t varint() {
-        std::uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const std::uint8_t b = u8();
-            if (!ok_) return 0;
-            if (shift == 63 && b > 1) return bad();
-            v |= std::uint64_t(b & 0x7F) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        return bad();
-    }
-    QByteArray bytes(qsizetype n) {
-        if (!ok_ || n < 0 || n > bytes_.size() - pos_) {
-            bad();
-            return {};
-        }
-        const QByteArray out = bytes_.mid(pos_, n);
-        pos_ += n;
-        return out;
-    }
     bool value(Match &m) {
         forEachField(m, [this](auto &v, std::int64_t lo, std::int64_t hi) {
             const std::int64_t x = unzigzag(varint());
-            if (x < lo || x > hi) bad();
-            if (ok_) v = std::remove_reference_t<decltype(v)>(x);
+            if (x < lo || x > hi) fail();
+            if (ok()) v = std::remove_reference_t<decltype(v)>(x);
         });
-        return ok_;
+        return ok();
     }
-    std::uint8_t bad() {
-        ok_ = false;
-        return 0;
-    }
-
-  private:
-    const QByteArray &bytes_;
-    qsizetype pos_;
-    bool ok_ = true;
 };
 
 struct ReplayItem {
@@ -192,8 +128,7 @@ QByteArray encodeReplay(const Replay &replay) {
     out.append(char(replay.setup.grass ? 1 : 0));
     for (const QString &name : {replay.setup.name1, replay.setup.name2}) {
         const QByteArray bytes = nameBytes(name);
-        putU16(out, std::uint16_t(bytes.size()));
-        out.append(bytes);
+        ByteWriter(out).u16(std::uint16_t(bytes.size())).bytes(bytes);
     }
     putFields(out, replay.start);
     out.append(replay.items);
@@ -207,7 +142,7 @@ std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes) {
     Reader r(bytes, kMagicSize);
     if (r.u8() != kFormat) return ReplayRefusal::OtherVersion;
     const int versionSize = r.u8();
-    const QByteArray version = r.bytes(versionSize);
+    const QByteArray version = r.bytes(versionSize).toByteArray();
     if (!r.ok()) return ReplayRefusal::Broken;
     if (version != replayProgramVersion().toLatin1()) return ReplayRefusal::OtherVersion;
 
@@ -222,7 +157,7 @@ std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes) {
     for (QString *name : names) {
         const int size = r.u16();
         if (!r.ok() || size > kReplayMaxNameBytes) return ReplayRefusal::Broken;
-        *name = platform::fromCp1251(r.bytes(size));
+        *name = platform::fromCp1251(r.bytes(size).toByteArray());
     }
     if (!r.ok() || !r.value(replay.start)) return ReplayRefusal::Broken;
 
@@ -301,7 +236,7 @@ void MatchRecorder::putValue(std::uint8_t op, const Match &m) {
 void MatchRecorder::flushRun() {
     if (pendingRun_ == 0) return;
     put(kTicks);
-    putVarint(replay_.items, std::uint64_t(pendingRun_));
+    ByteWriter(replay_.items).varint(std::uint64_t(pendingRun_));
     pendingRun_ = 0;
 }
 
@@ -319,7 +254,7 @@ void MatchRecorder::catchUp(const Match &now) {
     if (reseeded == now) {
         flushRun();
         put(kReseed);
-        putVarint(replay_.items, zigzag(std::int64_t(now.randSeed) - std::int64_t(lastReseed_)));
+        ByteWriter(replay_.items).varint(zigzag(std::int64_t(now.randSeed) - std::int64_t(lastReseed_)));
         lastReseed_ = now.randSeed;
         last_.randSeed = now.randSeed;
         return;
@@ -354,7 +289,7 @@ void MatchRecorder::after(const Match &now, bool tick, bool failed) {
     if (ticks_ % kReplayChecksumEvery == 0) {
         flushRun();
         put(kChecksum);
-        putU64(replay_.items, matchChecksum(now));
+        ByteWriter(replay_.items).u64(matchChecksum(now));
     }
     checkFull();
 }
@@ -377,7 +312,7 @@ void MatchRecorder::tick(const net::TickInput &input, const Match &after) {
     if (ticks_ % kReplayChecksumEvery == 0) {
         flushRun();
         put(kChecksum);
-        putU64(replay_.items, matchChecksum(after));
+        ByteWriter(replay_.items).u64(matchChecksum(after));
     }
     checkFull();
 }
@@ -386,10 +321,10 @@ Replay MatchRecorder::finish() {
     Replay out = replay_;
     if (pendingRun_ > 0) {
         out.items.append(char(kTicks));
-        putVarint(out.items, std::uint64_t(pendingRun_));
+        ByteWriter(out.items).varint(std::uint64_t(pendingRun_));
     }
     out.items.append(char(kChecksum));
-    putU64(out.items, matchChecksum(last_));
+    ByteWriter(out.items).u64(matchChecksum(last_));
     out.items.append(char(kEnd));
     out.ticks = ticks_;
     return out;

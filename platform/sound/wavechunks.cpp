@@ -1,6 +1,7 @@
 #include "platform/sound/wavechunks.h"
 
 #include "platform/sound/outputformat.h"
+#include "platform/text/bytes.h"
 
 #include <cstdint>
 
@@ -17,15 +18,15 @@ constexpr std::uint32_t kLowestRate = 1000;
 constexpr std::uint32_t kHighestRate = 384000;
 constexpr qint64 kLongestFrames = qint64(kLongestSoundSeconds) * kOutputRate;
 
-void putLe32(QByteArray &b, qsizetype at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
 // Cuts the size at `at` to `held` when it claims more; gives the size that stands.
 qsizetype fitSize(QByteArray &b, qsizetype at, qsizetype held) {
-    const qsizetype claimed = littleEndianAt(b, at, 4);
+    ByteReader r(b);
+    r.skip(at);
+    const qsizetype claimed = r.u32();
     if (claimed <= held) return claimed;
-    putLe32(b, at, std::uint32_t(held));
+    QByteArray size;
+    ByteWriter(size).u32(std::uint32_t(held));
+    b.replace(at, size.size(), size);
     return held;
 }
 
@@ -40,11 +41,13 @@ std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes) {
     WaveBlocks blocks;
     bool format = false;
     bool fact = false;
-    for (qsizetype at = 12; at + kHeader <= bytes.size();) {
-        const qsizetype body = at + kHeader;
-        const qsizetype size = qMin<qsizetype>(littleEndianAt(bytes, at + 4, 4), bytes.size() - body);
-        const QByteArrayView name = bytes.sliced(at, 4);
-        const QByteArrayView chunk = bytes.sliced(body, size);
+    ByteReader r(bytes);
+    r.skip(12);
+    while (r.remaining() >= kHeader) {
+        const QByteArrayView name = r.bytes(4);
+        const std::uint32_t claimed = r.u32();
+        const qsizetype size = qMin<qsizetype>(claimed, r.remaining());
+        const QByteArrayView chunk = r.bytes(size);
         if (name == "fmt " && !format) {
             blocks.format = chunk;
             format = true;
@@ -55,7 +58,7 @@ std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes) {
             blocks.data = chunk;
             return blocks;
         }
-        at = body + size + (size & 1);
+        r.skip(size & 1);
     }
     return std::nullopt;
 }
@@ -70,12 +73,14 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
     }
     const std::optional<WaveBlocks> blocks = findWaveBlocks(bytes);
     if (!blocks || blocks->format.size() < 16) return std::nullopt;
-    const QByteArrayView format = blocks->format;
-    const qsizetype frameBytes = qMax<qsizetype>(1, littleEndianAt(format, 12, 2));
-    const std::uint32_t rate = littleEndianAt(format, 4, 4);
+    ByteReader format(blocks->format);
+    format.skip(2);  // the coding
+    const qint64 channels = qMax<qint64>(1, format.u16());
+    const std::uint32_t rate = format.u32();
+    format.skip(4);  // bytes a second
+    const qsizetype frameBytes = qMax<qsizetype>(1, format.u16());
     // Of the coded data; a compressed coding holds fewer bits than its frames.
-    const qint64 bitsPerFrame =
-        qMax<qint64>(1, littleEndianAt(format, 2, 2)) * qMax<qint64>(1, littleEndianAt(format, 14, 2));
+    const qint64 bitsPerFrame = channels * qMax<qint64>(1, format.u16());
     const qint64 dataBytes = blocks->data.size();
     if (dataBytes < frameBytes || !convertsWithinLimits(rate, dataBytes * 8 / bitsPerFrame))
         return std::nullopt;
@@ -85,12 +90,6 @@ std::optional<QByteArray> fitWaveChunks(QByteArray bytes) {
 bool convertsWithinLimits(std::uint32_t rate, qint64 frames) {
     if (rate < kLowestRate || rate > kHighestRate) return false;
     return frames >= 0 && frames * kOutputRate / rate <= kLongestFrames;
-}
-
-std::uint32_t littleEndianAt(QByteArrayView b, qsizetype at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + i]);
-    return v;
 }
 
 }  // namespace platform

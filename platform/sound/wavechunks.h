@@ -35,7 +35,4 @@ struct WaveBlocks {
 };
 std::optional<WaveBlocks> findWaveBlocks(QByteArrayView bytes);
 
-// The unsigned little-endian number of `bytes` bytes (at most four) at `at`, as wave files store them.
-std::uint32_t littleEndianAt(QByteArrayView b, qsizetype at, int bytes);
-
 }  // namespace platform
