@@ -35,4 +35,3 @@ class CreditsWindow : public QDialog {
   private:
     void build();
 };
-

@@ -2,13 +2,13 @@
 
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "rules/replay.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "platform/sound/waveplayer.h"
 #include "platform/text/replacefile.h"
 #include "platform/ui/display.h"
+#include "rules/replay.h"
 #include "settings/extras.h"
 
 #include <QApplication>

@@ -209,7 +209,8 @@ void OptionsWindow::buildGeneralPage() {
     RadioButton1->setChecked(true);
 }
 
-QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool strokeList, KeyPressHandler handler) {
+QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool strokeList,
+                                     KeyPressHandler handler) {
     auto *box = new QComboBox(page);
     box->setEditable(true);
     box->setLineEdit(new KeyBoxEdit([this, handler](AnsiChar &key) { (this->*handler)(key); }));
@@ -269,15 +270,24 @@ void OptionsWindow::buildControlPage() {
         bool strokes;
     };
     const Row rows[] = {
-        {&Label1, u"Вверх", 48, &cbb1, &OptionsWindow::cbb1KeyPress, &ccb1, &OptionsWindow::ccb1KeyPress, false},
-        {&Label2, u"Вниз", 72, &cbb2, &OptionsWindow::cbb2KeyPress, &ccb2, &OptionsWindow::ccb2KeyPress, false},
-        {&Label3, u"Влево", 96, &cbb3, &OptionsWindow::cbb3KeyPress, &ccb3, &OptionsWindow::ccb3KeyPress, false},
-        {&Label4, u"Вправо", 120, &cbb4, &OptionsWindow::cbb4KeyPress, &ccb4, &OptionsWindow::ccb4KeyPress, false},
-        {&Label5, u"Стоп", 144, &cbb41, &OptionsWindow::cbb41KeyPress, &ccb41, &OptionsWindow::ccb41KeyPress, true},
-        {&Label6, u"Обычный", 200, &cbb5, &OptionsWindow::cbb5KeyPress, &ccb5, &OptionsWindow::ccb5KeyPress, true},
-        {&Label7, u"Зеркальный", 224, &cbb6, &OptionsWindow::cbb6KeyPress, &ccb6, &OptionsWindow::ccb6KeyPress, true},
-        {&Label8, u"Влево", 280, &cbb7, &OptionsWindow::cbb7KeyPress, &ccb7, &OptionsWindow::ccb7KeyPress, true},
-        {&Label9, u"Вправо", 304, &cbb8, &OptionsWindow::cbb8KeyPress, &ccb8, &OptionsWindow::ccb8KeyPress, true},
+        {&Label1, u"Вверх", 48, &cbb1, &OptionsWindow::cbb1KeyPress, &ccb1, &OptionsWindow::ccb1KeyPress,
+         false},
+        {&Label2, u"Вниз", 72, &cbb2, &OptionsWindow::cbb2KeyPress, &ccb2, &OptionsWindow::ccb2KeyPress,
+         false},
+        {&Label3, u"Влево", 96, &cbb3, &OptionsWindow::cbb3KeyPress, &ccb3, &OptionsWindow::ccb3KeyPress,
+         false},
+        {&Label4, u"Вправо", 120, &cbb4, &OptionsWindow::cbb4KeyPress, &ccb4, &OptionsWindow::ccb4KeyPress,
+         false},
+        {&Label5, u"Стоп", 144, &cbb41, &OptionsWindow::cbb41KeyPress, &ccb41, &OptionsWindow::ccb41KeyPress,
+         true},
+        {&Label6, u"Обычный", 200, &cbb5, &OptionsWindow::cbb5KeyPress, &ccb5, &OptionsWindow::ccb5KeyPress,
+         true},
+        {&Label7, u"Зеркальный", 224, &cbb6, &OptionsWindow::cbb6KeyPress, &ccb6,
+         &OptionsWindow::ccb6KeyPress, true},
+        {&Label8, u"Влево", 280, &cbb7, &OptionsWindow::cbb7KeyPress, &ccb7, &OptionsWindow::ccb7KeyPress,
+         true},
+        {&Label9, u"Вправо", 304, &cbb8, &OptionsWindow::cbb8KeyPress, &ccb8, &OptionsWindow::ccb8KeyPress,
+         true},
     };
     const QFont rowFont = platform::windowsFont(kArial, 15, platform::Bold);
     const QFontMetrics rowMetrics(rowFont);
@@ -563,7 +573,7 @@ void OptionsWindow::BitBtn1Click() {
 
 // Typing into a key box: the box is emptied and then takes the character, so it holds just that one.
 #define ZINTRA_KEY_BOX_HANDLER(box)                                                 \
-    void OptionsWindow::box##KeyPress(AnsiChar &) {                                        \
+    void OptionsWindow::box##KeyPress(AnsiChar &) {                                 \
         platform::guarded(this, __func__, [this] { box->setEditText(QString()); }); \
     }
 ZINTRA_KEY_BOX_HANDLER(cbb1)

@@ -154,4 +154,3 @@ class OptionsWindow : public QWidget {
     void fillNamesAndKeys();
     void save();
 };
-

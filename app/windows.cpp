@@ -76,7 +76,8 @@ void wire(Windows &w) {
     QObject::connect(w.court, &CourtWindow::titleWanted, w.title, &QWidget::show);
     QObject::connect(w.court, &CourtWindow::resumeAvailable, w.title->resumeButton, &QWidget::setEnabled);
     QObject::connect(w.newMatch, &NewMatchDialog::titleWanted, w.title, &QWidget::show);
-    QObject::connect(w.newMatch, &NewMatchDialog::resumeAvailable, w.title->resumeButton, &QWidget::setEnabled);
+    QObject::connect(w.newMatch, &NewMatchDialog::resumeAvailable, w.title->resumeButton,
+                     &QWidget::setEnabled);
     QObject::connect(w.newMatch, &NewMatchDialog::networkWanted, w.title, [&w] { openNetworkGame(w); });
     QObject::connect(w.options, &OptionsWindow::titleWanted, w.title, &QWidget::show);
 }
@@ -90,9 +91,11 @@ void openNetworkGame(Windows &w) {
         window->deleteLater();
         w.title->show();
     });
-    QObject::connect(window, &NetGameWindow::established, window, [&w, window](const net::Agreement &agreement) {
-        platform::guarded(w.court, "startMatch", [&w, window, &agreement] { startNetworkMatch(w, window, agreement); });
-    });
+    QObject::connect(
+        window, &NetGameWindow::established, window, [&w, window](const net::Agreement &agreement) {
+            platform::guarded(w.court, "startMatch",
+                              [&w, window, &agreement] { startNetworkMatch(w, window, agreement); });
+        });
     window->show();
 }
 
@@ -102,7 +105,6 @@ void createWindows() {
     w.title = new TitleWindow(w.settings);
     w.panel = new ScorePanel();
     w.court = new CourtWindow(*w.panel);
-    w.panel->setCourt(w.court);
     w.newMatch = new NewMatchDialog(*w.court, *w.panel, w.settings);
     w.options = new OptionsWindow();
     w.credits = new CreditsWindow();

@@ -1,8 +1,8 @@
 // The court pictures, decoded when first drawn at the screen's pixel density and the court's scale, and the
 // figures' pictures on a larger court.
 
-#include "match/courtview.h"
 #include "match/courtitems.h"
+#include "match/courtview.h"
 
 #include <QFile>
 

@@ -140,8 +140,19 @@ CourtWindow::CourtWindow(ScorePanel &panel)
     const QFont nameFont = platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
     setUpLabel(player2Name, 16, 16, QStringLiteral("Игрок 2"), nameFont, Qt::white);
     setUpLabel(player1Name, 16, 592, QStringLiteral("Игрок 1"), nameFont, Qt::white);
-    setUpLabel(serviceMessage, 96, 256, QString(), platform::windowsFont(QStringLiteral("Times New Roman"), 48),
+    setUpLabel(serviceMessage, 96, 256, QString(),
+               platform::windowsFont(QStringLiteral("Times New Roman"), 48),
                palette().color(QPalette::WindowText));
+    // The panel's show brings the court, in front of which the panel then stands.
+    connect(&panel_, &ScorePanel::showing, this, [this] {
+        show();
+        raise();
+        placePanel();
+    });
+}
+
+void CourtWindow::placePanel() {
+    panel_.placeAbove(courtOnScreen(), view_.scale, windowHandle());
 }
 
 CourtWindow::~CourtWindow() = default;
@@ -155,7 +166,9 @@ void CourtWindow::play(MatchDriver &visitor) {
 void CourtWindow::driverEnded() {
     driver_ = &local_;
     // A replay may be the caller: it goes once the event loop is back.
-    if (replay_) QMetaObject::invokeMethod(this, [gone = replay_.release()] { delete gone; }, Qt::QueuedConnection);
+    if (replay_)
+        QMetaObject::invokeMethod(
+            this, [gone = replay_.release()] { delete gone; }, Qt::QueuedConnection);
 }
 
 void CourtWindow::showNames(const QString &player1, const QString &player2) {
@@ -344,7 +357,7 @@ void CourtWindow::setFullScreen(bool on) {
         move(windowed_.window.topLeft());
     }
     repaintWhole();
-    if (panel_.isVisible()) panel_.placeAboveCourt();
+    if (panel_.isVisible()) placePanel();
 }
 
 QRect CourtWindow::courtOnScreen() const {

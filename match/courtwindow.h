@@ -98,6 +98,8 @@ class CourtWindow : public QWidget, public MatchView {
     const court::View &view() const { return view_; }
     // Where the court's own area stands on the screen.
     QRect courtOnScreen() const;
+    // The score panel centred above the court, at its scale.
+    void placePanel();
 
     // While the court is hidden and nothing can move, the timer sleeps (see idle.cpp); the ticks it skips
     // are made up for when it wakes.

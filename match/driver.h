@@ -51,7 +51,8 @@ class MatchDriver {
     virtual bool binds(platform::AnsiChar c) const = 0;
     // What a player's game controller plays; nothing for a player nobody plays at this computer.
     virtual std::optional<platform::PadBindings> padBindings(int player) const = 0;
-    // The court drawn turned round: this side's figure at the bottom, as the guest of a network match sees it.
+    // The court drawn turned round: this side's figure at the bottom, as the guest of a network match sees
+    // it.
     virtual bool turned() const { return false; }
     // False where the keys play no part (a replay): only Escape counts, and it stops the driver.
     virtual bool playsKeys() const { return true; }

@@ -26,9 +26,10 @@ bool CourtWindow::nothingCanMove() const {
                figureAtRest(side.racketRight, side.racketLeft, ballCentre, kSideGeometry[i].topMin,
                             kSideGeometry[i].topMax);
     };
-    return !isVisible() && !panel_.isVisible() && timer.Interval() == 1 && !m.serviceChange && m.ballDX == 0 &&
-           m.ballDY == 0 && m.spin == 0 && m.ball.Left >= 0 && m.ball.Left <= 513 && m.ball.Top >= 0 &&
-           m.ball.Top <= 600 && !m.bot && m.animDelayValid && sideAtRest(0) && sideAtRest(1);
+    return !isVisible() && !panel_.isVisible() && timer.Interval() == 1 && !m.serviceChange &&
+           m.ballDX == 0 && m.ballDY == 0 && m.spin == 0 && m.ball.Left >= 0 && m.ball.Left <= 513 &&
+           m.ball.Top >= 0 && m.ball.Top <= 600 && !m.bot && m.animDelayValid && sideAtRest(0) &&
+           sideAtRest(1);
 }
 
 void CourtWindow::sleepWhileIdle() {

@@ -9,7 +9,8 @@ namespace {
 SideKeys sideKeys(const settings::KeyBindings &keys, int side) {
     SideKeys k;
     std::array<platform::AnsiChar, SideKeys::kCount> list{};
-    for (int i = 0; i < SideKeys::kCount; ++i) list[std::size_t(i)] = keys[std::size_t(side * SideKeys::kCount + i)];
+    for (int i = 0; i < SideKeys::kCount; ++i)
+        list[std::size_t(i)] = keys[std::size_t(side * SideKeys::kCount + i)];
     k.set(list);
     return k;
 }
@@ -104,8 +105,10 @@ void LocalMatch::happen(Match &, const MatchEvent &e) {
     if (e.kind == MatchEventKind::CourtClosed) matchOver_ = true;
     // Whatever the windows do meanwhile draws on the game's generator where the match left it.
     platform::RandSeed = m_.randSeed;
-    if (e.kind == MatchEventKind::Interval) view_.setTimerInterval(e.value);
-    else view_.carryOut(e);
+    if (e.kind == MatchEventKind::Interval)
+        view_.setTimerInterval(e.value);
+    else
+        view_.carryOut(e);
     reseededOutside_ = reseededOutside_ || m_.randSeed != platform::RandSeed;
     m_.randSeed = platform::RandSeed;
 }

@@ -40,8 +40,8 @@ struct LocalSide {
 class NetworkMatch : public QObject, public MatchDriver {
     Q_OBJECT
   public:
-    NetworkMatch(std::unique_ptr<net::Session> session, const net::Agreement &agreement, const LocalSide &side,
-                 MatchView &view);
+    NetworkMatch(std::unique_ptr<net::Session> session, const net::Agreement &agreement,
+                 const LocalSide &side, MatchView &view);
     ~NetworkMatch() override;
 
     const Match &value() const override { return rollback_.state(); }

@@ -38,8 +38,9 @@ void ReplayMatch::tick() {
     }
     view_.followValue();
     if (result == ReplayPlayer::Result::Mismatch)
-        platform::showErrorBox(platform::kAppTitle, QStringLiteral("Игра по записи разошлась с записанной на такте %1.")
-                                                        .arg(player_.ticksRun()));
+        platform::showErrorBox(
+            platform::kAppTitle,
+            QStringLiteral("Игра по записи разошлась с записанной на такте %1.").arg(player_.ticksRun()));
     if (closes || result != ReplayPlayer::Result::Ticked) {
         stop();
         return;

@@ -1,6 +1,5 @@
 #include "match/scorepanel.h"
 
-#include "match/courtwindow.h"
 #include "match/courtview.h"
 #include "platform/core/errors.h"
 #include "platform/ui/fonts.h"
@@ -183,21 +182,15 @@ void ScorePanel::showEvent(QShowEvent *event) {
 }
 
 void ScorePanel::shown() {
-    platform::guarded(this, __func__, [this] {
-        if (!court_) return;
-        court_->show();
-        court_->raise();
-        placeAboveCourt();
-    });
+    platform::guarded(this, __func__, [this] { Q_EMIT showing(); });
 }
 
-void ScorePanel::placeAboveCourt() {
-    if (!court_) return;
-    setScale(court_->view().scale);
-    move(court::panelPlace(court_->courtOnScreen(), scale_, size()));
+void ScorePanel::placeAbove(const QRect &courtOnScreen, qreal scale, QWindow *court) {
+    setScale(scale);
+    move(court::panelPlace(courtOnScreen, scale_, size()));
     // The panel stands in front of the court it overlaps, also where a window manager raises the court as
     // it takes the focus.
-    if (QWindow *panel = windowHandle()) panel->setTransientParent(court_->windowHandle());
+    if (QWindow *panel = windowHandle()) panel->setTransientParent(court);
     raise();
 }
 

@@ -7,18 +7,16 @@
 #include <QRect>
 #include <QWidget>
 
-class CourtWindow;
 class QLabel;
 class QRadioButton;
 class QStyle;
+class QWindow;
 
 class ScorePanel : public QWidget {
     Q_OBJECT
   public:
     ScorePanel();
     ~ScorePanel() override;
-    // The court it stands above, and shows with.
-    void setCourt(CourtWindow *court) { court_ = court; }
 
     QLabel *player1Name;
     QLabel *player2Name;  // player 2's or the bot's
@@ -42,11 +40,16 @@ class ScorePanel : public QWidget {
     void markServer(int player);
 
     void shown();
-    // Stands centred above the court wherever and however large it is shown, at the court's scale.
-    void placeAboveCourt();
+    // Stands centred above the court wherever and however large it is shown, at the court's scale, and in
+    // front of it.
+    void placeAbove(const QRect &courtOnScreen, qreal scale, QWindow *court);
     // The panel and its controls drawn `scale` times their own size; 1 is the panel as designed.
     void setScale(qreal scale);
     qreal scale() const { return scale_; }
+
+  Q_SIGNALS:
+    // The panel is showing: the court it stands above comes with it.
+    void showing();
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -62,5 +65,4 @@ class ScorePanel : public QWidget {
     QList<Design> design_;
     qreal scale_ = 1;
     QStyle *marks_ = nullptr;
-    CourtWindow *court_ = nullptr;
 };

@@ -1,6 +1,7 @@
-// The bot: a player played by the program, player 2 in a match against it. It walks after the ball, steps forward and back, and returns
-// every ball in its reach that lies in one of its zones; its returns make no sound and no swing. Below the
-// exact strength it keeps these rules and plays them as a person would (see botlevels.h).
+// The bot: a player played by the program, player 2 in a match against it. It walks after the ball, steps
+// forward and back, and returns every ball in its reach that lies in one of its zones; its returns make no
+// sound and no swing. Below the exact strength it keeps these rules and plays them as a person would (see
+// botlevels.h).
 
 #include "rules/match.h"
 

@@ -77,7 +77,7 @@ void forEachField(M &m, F &&f) {
     field(m, m.sides[0].swing, -kCount, kCount, f);
     field(m, m.sides[1].swing, -kCount, kCount, f);
     field(m, m.animTick, -kLarge, kLarge, f);
-    item(m, m.ball, f);                     // 21
+    item(m, m.ball, f);                    // 21
     figure(m, m.sides[0].racketRight, f);  // 28
     figure(m, m.sides[0].racketLeft, f);   // 35
     figure(m, m.sides[1].racketLeft, f);   // 42
@@ -88,7 +88,8 @@ void forEachField(M &m, F &&f) {
     field(m, m.animDelayValid, 0, 1, f);  // 53
     for (auto &side : m.sides) {
         auto &k = side.keys;
-        for (auto *key : {&k.up, &k.down, &k.left, &k.right, &k.stop, &k.hit, &k.mirror, &k.spinLeft, &k.spinRight})
+        for (auto *key :
+             {&k.up, &k.down, &k.left, &k.right, &k.stop, &k.hit, &k.mirror, &k.spinLeft, &k.spinRight})
             field(m, *key, 0, 255, f);  // 9 each: 71
     }
     field(m, m.bot, 0, 1, f);

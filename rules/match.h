@@ -95,7 +95,8 @@ class MatchOutside {
 // A player's keys: one 8-bit character each, in the order of the settings file's lines.
 struct SideKeys {
     using AnsiChar = platform::AnsiChar;
-    AnsiChar up = 0, down = 0, left = 0, right = 0, stop = 0, hit = 0, mirror = 0, spinLeft = 0, spinRight = 0;
+    AnsiChar up = 0, down = 0, left = 0, right = 0, stop = 0, hit = 0, mirror = 0, spinLeft = 0,
+             spinRight = 0;
     static constexpr int kCount = 9;
     // In the order of the lines.
     std::array<AnsiChar, kCount> list() const {
@@ -147,10 +148,20 @@ struct Match {
     Item ball{257, 568, 11, 11, true};
     // Player 1 at the bottom, player 2 at the top.
     std::array<Side, 2> sides{
-        Side{0, 0, 0, 0, {{230, 584, 65, 17, true}, FigureLook(FigureLook::P1)},
-             {{160, 584, 65, 17, false}, FigureLook(FigureLook::PP1)}, {}},
-        Side{0, 0, 0, 0, {{230, 24, 65, 17, false}, FigureLook(FigureLook::P2)},
-             {{168, 24, 65, 17, true}, FigureLook(FigureLook::PP2)}, {}},
+        Side{0,
+             0,
+             0,
+             0,
+             {{230, 584, 65, 17, true}, FigureLook(FigureLook::P1)},
+             {{160, 584, 65, 17, false}, FigureLook(FigureLook::PP1)},
+             {}},
+        Side{0,
+             0,
+             0,
+             0,
+             {{230, 24, 65, 17, false}, FigureLook(FigureLook::P2)},
+             {{168, 24, 65, 17, true}, FigureLook(FigureLook::PP2)},
+             {}},
     };
 
     // The captions the match changes, as it knows them: the court window shows them.

@@ -1,10 +1,10 @@
 #include "rules/replay.h"
 
-#include "rules/fields.h"
 #include "platform/core/log.h"
 #include "platform/text/bytes.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/replacefile.h"
+#include "rules/fields.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -69,4 +69,3 @@ void rules::scorePoint(Match &m, int player, MatchOutside &out) {
     m.ball.Top = kSideGeometry[server].serveTop;
     out.happen(m, {MatchEventKind::ServerMark, std::uint8_t(server + 1)});
 }
-

@@ -57,4 +57,3 @@ void rules::playHitSound(Match &m, int player, MatchOutside &out) {
     m.soundNo = m.random(4) + 1;
     out.happen(m, {MatchEventKind::Sound, std::uint8_t(player), 1, m.soundNo + 1});
 }
-

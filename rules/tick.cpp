@@ -88,4 +88,3 @@ void rules::tick(Match &m, MatchOutside &out) {
         advanceSwings(m, out);
     }
 }
-
