@@ -58,39 +58,39 @@ CreditsWindow::CreditsWindow() {
 // The rows, the link and the button are built when the window is first shown: nothing of it can be seen
 // before, and every showing looks the same.
 void CreditsWindow::setVisible(bool visible) {
-    if (visible && !BitBtn1) build();
+    if (visible && !closeButton) build();
     QDialog::setVisible(visible);
 }
 
 void CreditsWindow::build() {
-    acLabel1 = roleLabel(this, QStringLiteral("Идея:"), 8);
-    acLabel2 = roleLabel(this, QStringLiteral("Программирование:"), 40);
-    acLabel3 = roleLabel(this, QStringLiteral("Оформление:"), 72);
-    acLabel4 = roleLabel(this, QStringLiteral("Прорисовка:"), 136);
-    acLabel5 = roleLabel(this, QStringLiteral("Анимация:"), 168);
-    acLabel6 = roleLabel(this, QStringLiteral("Поиск рисунков:"), 200);
-    Label1 = nameLabel(this, 184, 8);
-    Label2 = nameLabel(this, 184, 40);
-    Label3 = nameLabel(this, 184, 72);
-    Label4 = nameLabel(this, 176, 136);
-    Label5 = nameLabel(this, 173, 168);
-    Label6 = nameLabel(this, 213, 200);
+    ideaRole = roleLabel(this, QStringLiteral("Идея:"), 8);
+    programmingRole = roleLabel(this, QStringLiteral("Программирование:"), 40);
+    designRole = roleLabel(this, QStringLiteral("Оформление:"), 72);
+    drawingRole = roleLabel(this, QStringLiteral("Прорисовка:"), 136);
+    animationRole = roleLabel(this, QStringLiteral("Анимация:"), 168);
+    pictureSearchRole = roleLabel(this, QStringLiteral("Поиск рисунков:"), 200);
+    ideaName = nameLabel(this, 184, 8);
+    programmingName = nameLabel(this, 184, 40);
+    designName = nameLabel(this, 184, 72);
+    drawingName = nameLabel(this, 176, 136);
+    animationName = nameLabel(this, 173, 168);
+    pictureSearchName = nameLabel(this, 213, 200);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Класная игруха"), this);
-    BitBtn1->setGeometry(80, 264, 105, 25);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &CreditsWindow::BitBtn1Click);
+    closeButton = new QPushButton(QStringLiteral("Класная игруха"), this);
+    closeButton->setGeometry(80, 264, 105, 25);
+    closeButton->setDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &CreditsWindow::closeClicked);
 
-    acURLLabel1 = new platform::LinkLabel(kContact, this);
-    acURLLabel1->setNormalLook(creditsFont(platform::Bold | platform::Italic | platform::Underline),
+    contactLink = new platform::LinkLabel(kContact, this);
+    contactLink->setNormalLook(creditsFont(platform::Bold | platform::Italic | platform::Underline),
                                Qt::magenta);
-    acURLLabel1->setHoverLook(creditsFont(platform::Underline), Qt::red);
-    acURLLabel1->setTarget(QUrl(QStringLiteral("mailto:") + kContact));
-    acURLLabel1->move(64, 232);
+    contactLink->setHoverLook(creditsFont(platform::Underline), Qt::red);
+    contactLink->setTarget(QUrl(QStringLiteral("mailto:") + kContact));
+    contactLink->move(64, 232);
 
-    acLabel7 = roleLabel(this, QStringLiteral("Звук:"), 104);
-    Label7 = nameLabel(this, 184, 104);
-    BitBtn1->setFocus();
+    soundRole = roleLabel(this, QStringLiteral("Звук:"), 104);
+    soundName = nameLabel(this, 184, 104);
+    closeButton->setFocus();
 }
 
 CreditsWindow::~CreditsWindow() = default;
@@ -104,6 +104,6 @@ void CreditsWindow::keyPressEvent(QKeyEvent *event) {
     QDialog::keyPressEvent(event);
 }
 
-void CreditsWindow::BitBtn1Click() {
+void CreditsWindow::closeClicked() {
     platform::guarded(this, __func__, [this] { reject(); });
 }

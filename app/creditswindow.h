@@ -19,14 +19,16 @@ class CreditsWindow : public QDialog {
     CreditsWindow();
     ~CreditsWindow() override;
 
-    platform::DecoratedLabel *acLabel1, *acLabel2, *acLabel3, *acLabel4, *acLabel5, *acLabel6;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6;
-    QPushButton *BitBtn1 = nullptr;
-    platform::LinkLabel *acURLLabel1;
-    platform::DecoratedLabel *acLabel7;
-    QLabel *Label7;
+    // Each role, and who took it on beside it.
+    platform::DecoratedLabel *ideaRole, *programmingRole, *designRole, *drawingRole, *animationRole,
+        *pictureSearchRole;
+    QLabel *ideaName, *programmingName, *designName, *drawingName, *animationName, *pictureSearchName;
+    QPushButton *closeButton = nullptr;  // «Класная игруха»
+    platform::LinkLabel *contactLink;    // the team's mail address
+    platform::DecoratedLabel *soundRole;
+    QLabel *soundName;
 
-    void BitBtn1Click();
+    void closeClicked();
     void setVisible(bool visible) override;
 
   protected:

@@ -128,28 +128,28 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int w
 
 }  // namespace
 
-OptionsWindow::OptionsWindow() : Timer1([this] { Timer1Timer(); }, 1000) {
+OptionsWindow::OptionsWindow() : keyNameTimer([this] { keyNameTimerTick(); }, 1000) {
     setWindowTitle(QStringLiteral("Опции"));
     platform::styleAsToolWindow(this, 353, 396);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
     // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
     // next show.
-    Timer1.sleep([this](qint64) { Timer1Timer(); });
+    keyNameTimer.sleep([this](qint64) { keyNameTimerTick(); });
 }
 
 // The controls are built when the dialog is first shown, or first needed: nothing of them can be seen
 // before, and they start with the layout's values whenever they are built.
 void OptionsWindow::build() {
-    if (PageControl1) return;
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, 353, 361);
-    PageControl1->setUsesScrollButtons(false);
+    if (pages) return;
+    pages = new QTabWidget(this);
+    pages->setGeometry(0, 0, 353, 361);
+    pages->setUsesScrollButtons(false);
     buildGeneralPage();
-    buildControlPage();
-    buildMultimediaPage();
+    buildControlsPage();
+    buildSoundPage();
     buildExtrasPage();
-    PageControl1->setCurrentWidget(TabSheet1);
+    pages->setCurrentWidget(generalPage);
     buildButtons();
 }
 
@@ -161,59 +161,59 @@ void OptionsWindow::setVisible(bool visible) {
 OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::buildGeneralPage() {
-    TabSheet1 = new QWidget;
-    PageControl1->addTab(TabSheet1, QStringLiteral("Общие"));
-    QWidget *page = TabSheet1;
+    generalPage = new QWidget;
+    pages->addTab(generalPage, QStringLiteral("Общие"));
+    QWidget *page = generalPage;
 
-    Image2 = makePicture(page, QStringLiteral("serve.png"), 262, 184, 76, 144);
-    Image3 = makePicture(page, QStringLiteral("ball_on_line.png"), 198, 282, 58, 46);
-    Image1 = makePicture(page, QStringLiteral("court_corner.png"), 8, 184, 98, 104);
-    Image5 = makePicture(page, QStringLiteral("net_racket.png"), 128, 224, 122, 28);
+    servePicture = makePicture(page, QStringLiteral("serve.png"), 262, 184, 76, 144);
+    ballOnLinePicture = makePicture(page, QStringLiteral("ball_on_line.png"), 198, 282, 58, 46);
+    courtCornerPicture = makePicture(page, QStringLiteral("court_corner.png"), 8, 184, 98, 104);
+    netRacketPicture = makePicture(page, QStringLiteral("net_racket.png"), 128, 224, 122, 28);
 
     const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
-    acLabel1 =
+    player1NameLabel =
         makeDecoratedLabel(page, QStringLiteral("Имя игрока 1:"), labelFont, Qt::blue, QColor(128, 255, 255));
-    acLabel1->place(144, 16);
-    Edit1 = new QLineEdit(page);
-    Edit1->setGeometry(16, 40, 313, 21);
-    acLabel2 =
+    player1NameLabel->place(144, 16);
+    player1NameEdit = new QLineEdit(page);
+    player1NameEdit->setGeometry(16, 40, 313, 21);
+    player2NameLabel =
         makeDecoratedLabel(page, QStringLiteral("Имя игрока 2:"), labelFont, QColor(179, 0, 0), Qt::yellow);
-    acLabel2->place(144, 72);
-    Edit2 = new QLineEdit(page);
-    Edit2->setGeometry(16, 96, 313, 21);
-    acLabel3 = makeDecoratedLabel(page, QStringLiteral("Имя БОТа:"), labelFont,
-                                  palette().color(QPalette::WindowText), Qt::yellow);
-    acLabel3->place(144, 128);
-    Edit3 = new QLineEdit(page);
-    Edit3->setGeometry(16, 152, 313, 21);
+    player2NameLabel->place(144, 72);
+    player2NameEdit = new QLineEdit(page);
+    player2NameEdit->setGeometry(16, 96, 313, 21);
+    botNameLabel = makeDecoratedLabel(page, QStringLiteral("Имя БОТа:"), labelFont,
+                                      palette().color(QPalette::WindowText), Qt::yellow);
+    botNameLabel->place(144, 128);
+    botNameEdit = new QLineEdit(page);
+    botNameEdit->setGeometry(16, 152, 313, 21);
     // A name is one line of the file, typed or pasted.
-    for (QLineEdit *name : {Edit1, Edit2, Edit3}) name->setValidator(new OneLineValidator(name));
-    acLabel9 = makeDecoratedLabel(page, QStringLiteral("Выбор корта:"), labelFont, Qt::yellow,
-                                  palette().color(QPalette::ButtonText));
-    acLabel9->place(136, 200);
+    for (QLineEdit *name : {player1NameEdit, player2NameEdit, botNameEdit})
+        name->setValidator(new OneLineValidator(name));
+    courtLabel = makeDecoratedLabel(page, QStringLiteral("Выбор корта:"), labelFont, Qt::yellow,
+                                    palette().color(QPalette::ButtonText));
+    courtLabel->place(136, 200);
 
     const QFont courtFont = platform::windowsFont(kArial, 16, platform::Italic);
-    RadioButton1 = new QRadioButton(QStringLiteral("травяной корт"), page);
-    RadioButton1->setGeometry(112, 256, 145, 17);
-    RadioButton1->setFont(courtFont);
-    setWindowColour(RadioButton1, QColor(48, 152, 96));
-    RadioButton2 = new QRadioButton(QStringLiteral("песчаный корт"), page);
-    RadioButton2->setGeometry(48, 296, 145, 17);
-    RadioButton2->setFont(courtFont);
-    setWindowColour(RadioButton2, QColor(255, 200, 0));
-    for (QRadioButton *r : {RadioButton1, RadioButton2}) {
+    grassCourtChoice = new QRadioButton(QStringLiteral("травяной корт"), page);
+    grassCourtChoice->setGeometry(112, 256, 145, 17);
+    grassCourtChoice->setFont(courtFont);
+    setWindowColour(grassCourtChoice, QColor(48, 152, 96));
+    sandCourtChoice = new QRadioButton(QStringLiteral("песчаный корт"), page);
+    sandCourtChoice->setGeometry(48, 296, 145, 17);
+    sandCourtChoice->setFont(courtFont);
+    setWindowColour(sandCourtChoice, QColor(255, 200, 0));
+    for (QRadioButton *r : {grassCourtChoice, sandCourtChoice}) {
         QPalette pal = r->palette();
         pal.setColor(QPalette::WindowText, Qt::black);
         r->setPalette(pal);
     }
-    RadioButton1->setChecked(true);
+    grassCourtChoice->setChecked(true);
 }
 
-QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool strokeList,
-                                     KeyPressHandler handler) {
+QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool strokeList) {
     auto *box = new QComboBox(page);
     box->setEditable(true);
-    box->setLineEdit(new KeyBoxEdit([this, handler](AnsiChar &key) { (this->*handler)(key); }));
+    box->setLineEdit(new KeyBoxEdit([this, box](AnsiChar &key) { keyTyped(box, key); }));
     box->lineEdit()->setValidator(new OneLineValidator(box));
     // A typed character is the binding: never complete it to a list entry, never add it to the list.
     box->setCompleter(nullptr);
@@ -224,70 +224,61 @@ QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool stro
     return box;
 }
 
-void OptionsWindow::buildControlPage() {
-    TabSheet2 = new QWidget;
-    PageControl1->addTab(TabSheet2, QStringLiteral("Управление"));
-    QWidget *page = TabSheet2;
+void OptionsWindow::buildControlsPage() {
+    controlsPage = new QWidget;
+    pages->addTab(controlsPage, QStringLiteral("Управление"));
+    QWidget *page = controlsPage;
 
     // The court plan lies under everything and follows the page's size.
-    Image4 = new QLabel(page);
-    Image4->setScaledContents(true);
-    Image4->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/court_plan.png"))));
+    courtPlanPicture = new QLabel(page);
+    courtPlanPicture->setScaledContents(true);
+    courtPlanPicture->setPixmap(
+        QPixmap::fromImage(platform::loadImage(QStringLiteral(":/options/court_plan.png"))));
     auto *fill = new QGridLayout(page);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(Image4, 0, 0);
+    fill->addWidget(courtPlanPicture, 0, 0);
 
     const QFont columnFont = platform::windowsFont(QStringLiteral("MS Sans Serif"), 13);
     const QColor highlighted = palette().color(QPalette::HighlightedText);
-    acLabel4 = makeDecoratedLabel(page, QStringLiteral("Игрок 1:"), columnFont, Qt::black, highlighted);
-    acLabel4->setBackground(Qt::blue);
-    placeCentred(acLabel4, 32, 16, 73);
-    acLabel5 = makeDecoratedLabel(page, QStringLiteral("Игрок 2:"), columnFont, Qt::black, highlighted);
-    acLabel5->setBackground(Qt::red);
-    placeCentred(acLabel5, 240, 16, 73);
+    player1Heading = makeDecoratedLabel(page, QStringLiteral("Игрок 1:"), columnFont, Qt::black, highlighted);
+    player1Heading->setBackground(Qt::blue);
+    placeCentred(player1Heading, 32, 16, 73);
+    player2Heading = makeDecoratedLabel(page, QStringLiteral("Игрок 2:"), columnFont, Qt::black, highlighted);
+    player2Heading->setBackground(Qt::red);
+    placeCentred(player2Heading, 240, 16, 73);
 
     const QFont headingFont = platform::windowsFont(kArial, 15, platform::Bold);
     const QColor buttonText = palette().color(QPalette::ButtonText);
-    acLabel6 = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, platform::clMoneyGreen,
-                                  buttonText);
-    acLabel7 = makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont, platform::clMoneyGreen,
-                                  buttonText);
-    acLabel8 = makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont, platform::clMoneyGreen,
-                                  buttonText);
-    for (auto *l : {acLabel6, acLabel7, acLabel8}) l->setBackground(kGradientActiveCaption);
-    placeCentred(acLabel6, 128, 24, 93);
-    placeCentred(acLabel7, 112, 176, 125);
-    placeCentred(acLabel8, 104, 256, 141);
+    movesHeading = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, platform::clMoneyGreen,
+                                      buttonText);
+    strokesHeading = makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont,
+                                        platform::clMoneyGreen, buttonText);
+    spinStrokesHeading = makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont,
+                                            platform::clMoneyGreen, buttonText);
+    for (auto *l : {movesHeading, strokesHeading, spinStrokesHeading})
+        l->setBackground(kGradientActiveCaption);
+    placeCentred(movesHeading, 128, 24, 93);
+    placeCentred(strokesHeading, 112, 176, 125);
+    placeCentred(spinStrokesHeading, 104, 256, 141);
 
     struct Row {
         QLabel **label;
         const char16_t *caption;
         int top;
         QComboBox **box1;
-        KeyPressHandler handler1;
         QComboBox **box2;
-        KeyPressHandler handler2;
         bool strokes;
     };
     const Row rows[] = {
-        {&Label1, u"Вверх", 48, &cbb1, &OptionsWindow::cbb1KeyPress, &ccb1, &OptionsWindow::ccb1KeyPress,
-         false},
-        {&Label2, u"Вниз", 72, &cbb2, &OptionsWindow::cbb2KeyPress, &ccb2, &OptionsWindow::ccb2KeyPress,
-         false},
-        {&Label3, u"Влево", 96, &cbb3, &OptionsWindow::cbb3KeyPress, &ccb3, &OptionsWindow::ccb3KeyPress,
-         false},
-        {&Label4, u"Вправо", 120, &cbb4, &OptionsWindow::cbb4KeyPress, &ccb4, &OptionsWindow::ccb4KeyPress,
-         false},
-        {&Label5, u"Стоп", 144, &cbb41, &OptionsWindow::cbb41KeyPress, &ccb41, &OptionsWindow::ccb41KeyPress,
-         true},
-        {&Label6, u"Обычный", 200, &cbb5, &OptionsWindow::cbb5KeyPress, &ccb5, &OptionsWindow::ccb5KeyPress,
-         true},
-        {&Label7, u"Зеркальный", 224, &cbb6, &OptionsWindow::cbb6KeyPress, &ccb6,
-         &OptionsWindow::ccb6KeyPress, true},
-        {&Label8, u"Влево", 280, &cbb7, &OptionsWindow::cbb7KeyPress, &ccb7, &OptionsWindow::ccb7KeyPress,
-         true},
-        {&Label9, u"Вправо", 304, &cbb8, &OptionsWindow::cbb8KeyPress, &ccb8, &OptionsWindow::ccb8KeyPress,
-         true},
+        {&upLabel, u"Вверх", 48, &player1UpBox, &player2UpBox, false},
+        {&downLabel, u"Вниз", 72, &player1DownBox, &player2DownBox, false},
+        {&leftLabel, u"Влево", 96, &player1LeftBox, &player2LeftBox, false},
+        {&rightLabel, u"Вправо", 120, &player1RightBox, &player2RightBox, false},
+        {&stopLabel, u"Стоп", 144, &player1StopBox, &player2StopBox, true},
+        {&hitLabel, u"Обычный", 200, &player1HitBox, &player2HitBox, true},
+        {&mirrorLabel, u"Зеркальный", 224, &player1MirrorBox, &player2MirrorBox, true},
+        {&spinLeftLabel, u"Влево", 280, &player1SpinLeftBox, &player2SpinLeftBox, true},
+        {&spinRightLabel, u"Вправо", 304, &player1SpinRightBox, &player2SpinRightBox, true},
     };
     const QFont rowFont = platform::windowsFont(kArial, 15, platform::Bold);
     const QFontMetrics rowMetrics(rowFont);
@@ -304,8 +295,8 @@ void OptionsWindow::buildControlPage() {
         const int width = rowMetrics.horizontalAdvance(label->text());
         label->setGeometry(174 - width / 2, row.top + 2, width, 17);
         *row.label = label;
-        *row.box1 = makeKeyBox(page, 16, row.top, row.strokes, row.handler1);
-        *row.box2 = makeKeyBox(page, 224, row.top, row.strokes, row.handler2);
+        *row.box1 = makeKeyBox(page, 16, row.top, row.strokes);
+        *row.box2 = makeKeyBox(page, 224, row.top, row.strokes);
     }
     QWidget *previous = nullptr;
     for (QComboBox *box : keyBoxes()) {
@@ -314,125 +305,127 @@ void OptionsWindow::buildControlPage() {
     }
 }
 
-void OptionsWindow::buildMultimediaPage() {
-    TabSheet3 = new QWidget;
-    PageControl1->addTab(TabSheet3, QStringLiteral("Мультимедиа"));
-    QWidget *page = TabSheet3;
+void OptionsWindow::buildSoundPage() {
+    soundPage = new QWidget;
+    pages->addTab(soundPage, QStringLiteral("Мультимедиа"));
+    QWidget *page = soundPage;
 
-    Image7 = makePicture(page, QStringLiteral("racket_sound.png"), 144, 4, 193, 46);
-    Image6 = makePicture(page, QStringLiteral("scoreboard.png"), 8, 146, 329, 180);
+    racketSoundPicture = makePicture(page, QStringLiteral("racket_sound.png"), 144, 4, 193, 46);
+    scoreboardPicture = makePicture(page, QStringLiteral("scoreboard.png"), 8, 146, 329, 180);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Звуки в игре"), page);
-    CheckBox1->setGeometry(8, 16, 121, 17);
-    CheckBox1->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
-    setWindowColour(CheckBox1, QColor(0, 128, 128));
-    CheckBox1->setChecked(true);
+    soundCheckBox = new QCheckBox(QStringLiteral("Звуки в игре"), page);
+    soundCheckBox->setGeometry(8, 16, 121, 17);
+    soundCheckBox->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
+    setWindowColour(soundCheckBox, QColor(0, 128, 128));
+    soundCheckBox->setChecked(true);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Задержка анимаций игры"), page);
-    GroupBox1->setGeometry(8, 56, 329, 81);
-    GroupBox1->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
-    setWindowColour(GroupBox1, QColor(64, 128, 128));
+    swingDelayGroup = new QGroupBox(QStringLiteral("Задержка анимаций игры"), page);
+    swingDelayGroup->setGeometry(8, 56, 329, 81);
+    swingDelayGroup->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
+    setWindowColour(swingDelayGroup, QColor(64, 128, 128));
 
-    tb1 = new QSlider(Qt::Horizontal, GroupBox1);
-    tb1->setGeometry(8, 16, 313, 33);
-    tb1->setRange(0, 10);
-    tb1->setPageStep(2);
-    tb1->setTickPosition(QSlider::TicksBelow);
-    tb1->setTickInterval(1);
-    tb1->setValue(2);
-    tb1->setToolTip(QStringLiteral("Чем больше значение - тем медленнее анимация"));
-    connect(tb1, &QSlider::valueChanged, this, &OptionsWindow::tb1Change);
+    swingDelaySlider = new QSlider(Qt::Horizontal, swingDelayGroup);
+    swingDelaySlider->setGeometry(8, 16, 313, 33);
+    swingDelaySlider->setRange(0, 10);
+    swingDelaySlider->setPageStep(2);
+    swingDelaySlider->setTickPosition(QSlider::TicksBelow);
+    swingDelaySlider->setTickInterval(1);
+    swingDelaySlider->setValue(2);
+    swingDelaySlider->setToolTip(QStringLiteral("Чем больше значение - тем медленнее анимация"));
+    connect(swingDelaySlider, &QSlider::valueChanged, this, &OptionsWindow::swingDelayChanged);
 
-    Edit4 = new QLineEdit(QStringLiteral("2"), GroupBox1);
-    Edit4->setGeometry(288, 48, 25, 24);
-    Edit4->setFont(platform::windowsFont(kArial, 13, platform::Bold));
-    Edit4->setReadOnly(true);
-    Edit4->setEnabled(false);
+    swingDelayEdit = new QLineEdit(QStringLiteral("2"), swingDelayGroup);
+    swingDelayEdit->setGeometry(288, 48, 25, 24);
+    swingDelayEdit->setFont(platform::windowsFont(kArial, 13, platform::Bold));
+    swingDelayEdit->setReadOnly(true);
+    swingDelayEdit->setEnabled(false);
     // Greyed, but still easy to read.
-    QPalette shown = Edit4->palette();
-    shown.setColor(QPalette::Disabled, QPalette::Text, QColor(72, 72, 72));
-    Edit4->setPalette(shown);
+    QPalette greyed = swingDelayEdit->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::Text, QColor(72, 72, 72));
+    swingDelayEdit->setPalette(greyed);
 }
 
 void OptionsWindow::buildExtrasPage() {
-    TabSheet4 = new QWidget;
-    PageControl1->addTab(TabSheet4, QStringLiteral("Дополнительно"));
-    QWidget *page = TabSheet4;
+    extrasPage = new QWidget;
+    pages->addTab(extrasPage, QStringLiteral("Дополнительно"));
+    QWidget *page = extrasPage;
 
-    Image8 = makePicture(page, QStringLiteral("net_racket.png"), 112, 296, 122, 28);
+    extrasNetRacketPicture = makePicture(page, QStringLiteral("net_racket.png"), 112, 296, 122, 28);
 
     const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
     const QColor text = palette().color(QPalette::WindowText);
-    acLabel10 = makeDecoratedLabel(page, QStringLiteral("Сила бота:"), labelFont, text, Qt::yellow);
-    acLabel10->place(16, 18);
-    ComboBox1 = new QComboBox(page);
-    ComboBox1->addItems({QStringLiteral("Точный"), QStringLiteral("Сильный"), QStringLiteral("Средний"),
-                         QStringLiteral("Лёгкий")});
-    ComboBox1->setGeometry(176, 16, 153, 21);
+    botStrengthLabel = makeDecoratedLabel(page, QStringLiteral("Сила бота:"), labelFont, text, Qt::yellow);
+    botStrengthLabel->place(16, 18);
+    botStrengthBox = new QComboBox(page);
+    botStrengthBox->addItems({QStringLiteral("Точный"), QStringLiteral("Сильный"), QStringLiteral("Средний"),
+                              QStringLiteral("Лёгкий")});
+    botStrengthBox->setGeometry(176, 16, 153, 21);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Громкость"), page);
-    GroupBox2->setGeometry(8, 56, 329, 81);
-    GroupBox2->setFont(labelFont);
-    setWindowColour(GroupBox2, QColor(64, 128, 128));
-    tb2 = new QSlider(Qt::Horizontal, GroupBox2);
-    tb2->setGeometry(8, 16, 313, 33);
-    tb2->setRange(0, settings::kMaxVolume);
-    tb2->setSingleStep(1);
-    tb2->setPageStep(10);
-    tb2->setTickPosition(QSlider::TicksBelow);
-    tb2->setTickInterval(10);
-    tb2->setValue(settings::kMaxVolume);
-    connect(tb2, &QSlider::valueChanged, this, &OptionsWindow::tb2Change);
-    Edit5 = new QLineEdit(GroupBox2);
-    Edit5->setGeometry(264, 48, 49, 24);
-    Edit5->setFont(platform::windowsFont(kArial, 13, platform::Bold));
-    Edit5->setAlignment(Qt::AlignRight);
-    Edit5->setReadOnly(true);
-    Edit5->setEnabled(false);
-    Edit5->setPalette(Edit4->palette());
+    volumeGroup = new QGroupBox(QStringLiteral("Громкость"), page);
+    volumeGroup->setGeometry(8, 56, 329, 81);
+    volumeGroup->setFont(labelFont);
+    setWindowColour(volumeGroup, QColor(64, 128, 128));
+    volumeSlider = new QSlider(Qt::Horizontal, volumeGroup);
+    volumeSlider->setGeometry(8, 16, 313, 33);
+    volumeSlider->setRange(0, settings::kMaxVolume);
+    volumeSlider->setSingleStep(1);
+    volumeSlider->setPageStep(10);
+    volumeSlider->setTickPosition(QSlider::TicksBelow);
+    volumeSlider->setTickInterval(10);
+    volumeSlider->setValue(settings::kMaxVolume);
+    connect(volumeSlider, &QSlider::valueChanged, this, &OptionsWindow::volumeChanged);
+    volumeEdit = new QLineEdit(volumeGroup);
+    volumeEdit->setGeometry(264, 48, 49, 24);
+    volumeEdit->setFont(platform::windowsFont(kArial, 13, platform::Bold));
+    volumeEdit->setAlignment(Qt::AlignRight);
+    volumeEdit->setReadOnly(true);
+    volumeEdit->setEnabled(false);
+    volumeEdit->setPalette(swingDelayEdit->palette());
 
-    acLabel11 = makeDecoratedLabel(page, QStringLiteral("Размер окна:"), labelFont, text, Qt::yellow);
-    acLabel11->place(16, 162);
-    ComboBox2 = new QComboBox(page);
-    ComboBox2->addItems({QStringLiteral("1×"), QStringLiteral("1,5×"), QStringLiteral("2×"),
-                         QStringLiteral("По размеру экрана")});
-    ComboBox2->setGeometry(176, 160, 153, 21);
-    Label10 = new QLabel(QStringLiteral("Размер окна меняется при следующем запуске."), page);
-    Label10->setTextFormat(Qt::PlainText);
-    Label10->setGeometry(16, 188, 313, 17);
+    windowSizeLabel = makeDecoratedLabel(page, QStringLiteral("Размер окна:"), labelFont, text, Qt::yellow);
+    windowSizeLabel->place(16, 162);
+    windowSizeBox = new QComboBox(page);
+    windowSizeBox->addItems({QStringLiteral("1×"), QStringLiteral("1,5×"), QStringLiteral("2×"),
+                             QStringLiteral("По размеру экрана")});
+    windowSizeBox->setGeometry(176, 160, 153, 21);
+    windowSizeNote = new QLabel(QStringLiteral("Размер окна меняется при следующем запуске."), page);
+    windowSizeNote->setTextFormat(Qt::PlainText);
+    windowSizeNote->setGeometry(16, 188, 313, 17);
 
-    BitBtn5 = new QPushButton(QStringLiteral("Как играть"), page);
-    BitBtn5->setGeometry(16, 232, 105, 25);
-    connect(BitBtn5, &QPushButton::clicked, this, &OptionsWindow::BitBtn5Click);
-    tb2Change();
+    helpButton = new QPushButton(QStringLiteral("Как играть"), page);
+    helpButton->setGeometry(16, 232, 105, 25);
+    connect(helpButton, &QPushButton::clicked, this, &OptionsWindow::helpClicked);
+    volumeChanged();
 }
 
 void OptionsWindow::buildButtons() {
-    BitBtn2 = makeButton(this, QStringLiteral("ОК"), 5, 81);
-    BitBtn3 = makeButton(this, QStringLiteral("Отмена"), 93, 89);
-    BitBtn4 = makeButton(this, QStringLiteral("Применить"), 189, 75);
-    BitBtn1 = makeButton(this, QStringLiteral("По умолчанию"), 269, 82);
-    BitBtn1->setToolTip(QStringLiteral("Выставить все установки по умолчанию"));
-    connect(BitBtn2, &QPushButton::clicked, this, &OptionsWindow::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &OptionsWindow::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &OptionsWindow::BitBtn4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &OptionsWindow::BitBtn1Click);
+    okButton = makeButton(this, QStringLiteral("ОК"), 5, 81);
+    cancelButton = makeButton(this, QStringLiteral("Отмена"), 93, 89);
+    applyButton = makeButton(this, QStringLiteral("Применить"), 189, 75);
+    defaultsButton = makeButton(this, QStringLiteral("По умолчанию"), 269, 82);
+    defaultsButton->setToolTip(QStringLiteral("Выставить все установки по умолчанию"));
+    connect(okButton, &QPushButton::clicked, this, &OptionsWindow::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &OptionsWindow::cancelClicked);
+    connect(applyButton, &QPushButton::clicked, this, &OptionsWindow::applyClicked);
+    connect(defaultsButton, &QPushButton::clicked, this, &OptionsWindow::defaultsClicked);
 }
 
 settings::Extras OptionsWindow::extras() const {
-    return {settings::BotStrength(ComboBox1->currentIndex()), tb2->value(),
-            settings::WindowSize(ComboBox2->currentIndex())};
+    return {settings::BotStrength(botStrengthBox->currentIndex()), volumeSlider->value(),
+            settings::WindowSize(windowSizeBox->currentIndex())};
 }
 
 void OptionsWindow::showExtras(const settings::Extras &extras) {
-    ComboBox1->setCurrentIndex(int(extras.bot));
-    tb2->setValue(extras.volume);
-    ComboBox2->setCurrentIndex(int(extras.size));
+    botStrengthBox->setCurrentIndex(int(extras.bot));
+    volumeSlider->setValue(extras.volume);
+    windowSizeBox->setCurrentIndex(int(extras.size));
 }
 
 std::array<QComboBox *, 18> OptionsWindow::keyBoxes() const {
-    return {cbb1, cbb2, cbb3, cbb4, cbb41, cbb5, cbb6, cbb7, cbb8,
-            ccb1, ccb2, ccb3, ccb4, ccb41, ccb5, ccb6, ccb7, ccb8};
+    return {player1UpBox,     player1DownBox,     player1LeftBox,     player1RightBox,     player1StopBox,
+            player1HitBox,    player1MirrorBox,   player1SpinLeftBox, player1SpinRightBox, player2UpBox,
+            player2DownBox,   player2LeftBox,     player2RightBox,    player2StopBox,      player2HitBox,
+            player2MirrorBox, player2SpinLeftBox, player2SpinRightBox};
 }
 
 void OptionsWindow::showEvent(QShowEvent *event) {
@@ -440,56 +433,56 @@ void OptionsWindow::showEvent(QShowEvent *event) {
     if (event->spontaneous()) return;
     // What the sleeping timer's ticks would have done is done before the dialog can be seen: names turned
     // into codes once for any number of ticks, since a second turn finds nothing more to turn.
-    Timer1.wake();
-    FormShow();
+    keyNameTimer.wake();
+    shown();
 }
 
 void OptionsWindow::hideEvent(QHideEvent *event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) Timer1.sleep([this](qint64) { Timer1Timer(); });
+    if (!event->spontaneous()) keyNameTimer.sleep([this](qint64) { keyNameTimerTick(); });
 }
 
 // Every way of closing (ОК, Отмена, the close box) ends here; nothing is saved by closing itself.
 void OptionsWindow::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
-    FormClose();
+    closed();
 }
 
 // Lines 1 to 21 of the working list into the names and the key boxes, whole and unchanged.
 void OptionsWindow::fillNamesAndKeys() {
-    Edit1->setText(Memo2[settings::index(settings::kPlayer1Name)]);
-    Edit2->setText(Memo2[settings::index(settings::kPlayer2Name)]);
-    Edit3->setText(Memo2[settings::index(settings::kBotName)]);
+    player1NameEdit->setText(workingLines[settings::index(settings::kPlayer1Name)]);
+    player2NameEdit->setText(workingLines[settings::index(settings::kPlayer2Name)]);
+    botNameEdit->setText(workingLines[settings::index(settings::kBotName)]);
     const auto boxes = keyBoxes();
     for (int i = 0; i < settings::kKeyLineCount; ++i)
-        boxes[i]->setEditText(Memo2[settings::index(settings::kFirstKeyLine + i)]);
+        boxes[i]->setEditText(workingLines[settings::index(settings::kFirstKeyLine + i)]);
 }
 
-void OptionsWindow::FormShow() {
+void OptionsWindow::shown() {
     platform::guarded(this, __func__, [this] {
-        Memo2.Clear();
-        Memo2.LoadFromFile(settings::kFileName);
+        workingLines.Clear();
+        workingLines.LoadFromFile(settings::kFileName);
         fillNamesAndKeys();
-        const QString court = Memo2[settings::index(settings::kCourt)];
-        if (court == settings::kGrass) RadioButton1->setChecked(true);
-        if (court == settings::kSand) RadioButton2->setChecked(true);
-        const QString sound = Memo2[settings::index(settings::kSound)];
-        if (sound == settings::kSoundOn) CheckBox1->setChecked(true);
-        if (sound == settings::kSoundOff) CheckBox1->setChecked(false);
-        // The track bar clamps the value into its range; Edit4 then shows what it took.
-        tb1->setValue(platform::StrToInt(Memo2[settings::index(settings::kDelay)]));
-        Edit4->setText(QString::number(tb1->value()));
+        const QString court = workingLines[settings::index(settings::kCourt)];
+        if (court == settings::kGrass) grassCourtChoice->setChecked(true);
+        if (court == settings::kSand) sandCourtChoice->setChecked(true);
+        const QString sound = workingLines[settings::index(settings::kSound)];
+        if (sound == settings::kSoundOn) soundCheckBox->setChecked(true);
+        if (sound == settings::kSoundOff) soundCheckBox->setChecked(false);
+        // The slider clamps the value into its range; its box then shows what it took.
+        swingDelaySlider->setValue(platform::StrToInt(workingLines[settings::index(settings::kDelay)]));
+        swingDelayEdit->setText(QString::number(swingDelaySlider->value()));
     });
     // A file of its own, whatever zintra.ini holds; it never fails, and what it lacks is the defaults.
     platform::guarded(this, __func__, [this] { showExtras(settings::loadExtras()); });
 }
 
-void OptionsWindow::FormClose() {
+void OptionsWindow::closed() {
     platform::guarded(this, __func__, [this] { Q_EMIT titleWanted(); });
 }
 
 // Names become codes only in the boxes of their own rows; everything else is left as typed.
-void OptionsWindow::Timer1Timer() {
+void OptionsWindow::keyNameTimerTick() {
     build();
     platform::guarded(this, __func__, [this] {
         const auto boxes = keyBoxes();
@@ -518,29 +511,31 @@ void OptionsWindow::Timer1Timer() {
     });
 }
 
-void OptionsWindow::tb1Change() {
-    platform::guarded(this, __func__, [this] { Edit4->setText(QString::number(tb1->value())); });
+void OptionsWindow::swingDelayChanged() {
+    platform::guarded(this, __func__,
+                      [this] { swingDelayEdit->setText(QString::number(swingDelaySlider->value())); });
 }
 
-void OptionsWindow::tb2Change() {
-    platform::guarded(this, __func__, [this] { Edit5->setText(QString::number(tb2->value()) + u" %"); });
+void OptionsWindow::volumeChanged() {
+    platform::guarded(this, __func__,
+                      [this] { volumeEdit->setText(QString::number(volumeSlider->value()) + u" %"); });
 }
 
-void OptionsWindow::BitBtn5Click() {
+void OptionsWindow::helpClicked() {
     platform::guarded(this, __func__, [this] { showHelp(this); });
 }
 
 // The 24 lines, from the controls as they stand: names and keys are written as typed.
 void OptionsWindow::save() {
-    Memo2.Clear();
-    Memo2.Add(Edit1->text());
-    Memo2.Add(Edit2->text());
-    Memo2.Add(Edit3->text());
-    for (QComboBox *box : keyBoxes()) Memo2.Add(box->currentText());
-    Memo2.Add(RadioButton1->isChecked() ? settings::kGrass : settings::kSand);
-    Memo2.Add(CheckBox1->isChecked() ? settings::kSoundOn : settings::kSoundOff);
-    Memo2.Add(Edit4->text());
-    settings::writeSettings(settings::kFileName, Memo2.lines());
+    workingLines.Clear();
+    workingLines.Add(player1NameEdit->text());
+    workingLines.Add(player2NameEdit->text());
+    workingLines.Add(botNameEdit->text());
+    for (QComboBox *box : keyBoxes()) workingLines.Add(box->currentText());
+    workingLines.Add(grassCourtChoice->isChecked() ? settings::kGrass : settings::kSand);
+    workingLines.Add(soundCheckBox->isChecked() ? settings::kSoundOn : settings::kSoundOff);
+    workingLines.Add(swingDelayEdit->text());
+    settings::writeSettings(settings::kFileName, workingLines.lines());
     const settings::Extras chosen = extras();
     if (const auto reason = settings::saveExtras(chosen))
         platform::fail(QStringLiteral("Cannot create file %1. %2")
@@ -548,50 +543,30 @@ void OptionsWindow::save() {
     platform::setSoundVolume(chosen.volume);
 }
 
-void OptionsWindow::BitBtn2Click() {
+void OptionsWindow::okClicked() {
     platform::guarded(this, __func__, [this] {
         save();
         close();
     });
 }
 
-void OptionsWindow::BitBtn4Click() {
+void OptionsWindow::applyClicked() {
     platform::guarded(this, __func__, [this] { save(); });
 }
 
-void OptionsWindow::BitBtn3Click() {
+void OptionsWindow::cancelClicked() {
     platform::guarded(this, __func__, [this] { close(); });
 }
 
-void OptionsWindow::BitBtn1Click() {
+void OptionsWindow::defaultsClicked() {
     platform::guarded(this, __func__, [this] {
-        Memo2.Clear();
-        Memo2.LoadFromFile(settings::kDefaultsFileName);
+        workingLines.Clear();
+        workingLines.LoadFromFile(settings::kDefaultsFileName);
         fillNamesAndKeys();
     });
 }
 
 // Typing into a key box: the box is emptied and then takes the character, so it holds just that one.
-#define ZINTRA_KEY_BOX_HANDLER(box)                                                 \
-    void OptionsWindow::box##KeyPress(AnsiChar &) {                                 \
-        platform::guarded(this, __func__, [this] { box->setEditText(QString()); }); \
-    }
-ZINTRA_KEY_BOX_HANDLER(cbb1)
-ZINTRA_KEY_BOX_HANDLER(cbb2)
-ZINTRA_KEY_BOX_HANDLER(cbb3)
-ZINTRA_KEY_BOX_HANDLER(cbb4)
-ZINTRA_KEY_BOX_HANDLER(cbb41)
-ZINTRA_KEY_BOX_HANDLER(cbb5)
-ZINTRA_KEY_BOX_HANDLER(cbb6)
-ZINTRA_KEY_BOX_HANDLER(cbb7)
-ZINTRA_KEY_BOX_HANDLER(cbb8)
-ZINTRA_KEY_BOX_HANDLER(ccb1)
-ZINTRA_KEY_BOX_HANDLER(ccb2)
-ZINTRA_KEY_BOX_HANDLER(ccb3)
-ZINTRA_KEY_BOX_HANDLER(ccb4)
-ZINTRA_KEY_BOX_HANDLER(ccb41)
-ZINTRA_KEY_BOX_HANDLER(ccb5)
-ZINTRA_KEY_BOX_HANDLER(ccb6)
-ZINTRA_KEY_BOX_HANDLER(ccb7)
-ZINTRA_KEY_BOX_HANDLER(ccb8)
-#undef ZINTRA_KEY_BOX_HANDLER
+void OptionsWindow::keyTyped(QComboBox *box, AnsiChar &) {
+    platform::guarded(this, __func__, [box] { box->setEditText(QString()); });
+}

@@ -360,7 +360,7 @@ void TestBot::wholeMatch_data() {
     QTest::addColumn<int>("plays");
     QTest::addColumn<quint32>("seed");  // decides who serves first
     QTest::addColumn<int>("firstServer");
-    QTest::addColumn<QStringList>("cells");  // Label3, Label4, Label5, Label6, Label8, Label7
+    QTest::addColumn<QStringList>("cells");  // games 1 to 3, player 1 then player 2 in each
     QTest::addColumn<QString>("message");
     const quint32 player1First = 0;        // draws 0
     const quint32 botFirst = 0x80000000u;  // draws 50

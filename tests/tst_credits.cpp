@@ -1,8 +1,8 @@
 // The credits window: opened modally from the menu, where it stands, how it closes, what it credits, and
 // how its contact link looks at rest and under the mouse.
 
-#include "app/titlewindow.h"
 #include "app/creditswindow.h"
+#include "app/titlewindow.h"
 #include "platform/ui/labels.h"
 #include "tests/fixture.h"
 
@@ -77,7 +77,7 @@ void CreditsTest::opensModallyAndCloses() {
     const QPoint menuAt = title().pos();
     const WhileOpen seen = openCredits([byButton] {
         if (byButton)
-            QTest::mouseClick(credits().BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(credits().closeButton, Qt::LeftButton);
         else
             credits().close();
     });
@@ -91,7 +91,7 @@ void CreditsTest::opensModallyAndCloses() {
     QVERIFY(title().isVisible());
     QCOMPARE(title().pos(), menuAt);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QCOMPARE(credits().BitBtn1->text(), QStringLiteral("Класная игруха"));
+    QCOMPARE(credits().closeButton->text(), QStringLiteral("Класная игруха"));
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -102,9 +102,9 @@ void CreditsTest::escapeDoesNotClose() {
     bool openAfterEscape = false;
     const WhileOpen seen = openCredits([&] {
         QTest::keyClick(&credits(), Qt::Key_Escape);
-        QTest::keyClick(credits().BitBtn1, Qt::Key_Escape);
+        QTest::keyClick(credits().closeButton, Qt::Key_Escape);
         openAfterEscape = credits().isVisible();
-        credits().BitBtn1->click();
+        credits().closeButton->click();
     });
     QVERIFY(seen.visible);
     QVERIFY(openAfterEscape);
@@ -118,10 +118,10 @@ void CreditsTest::reopensWhereItWasLeft() {
     title().move(10, 10);
     const WhileOpen first = openCredits([] {
         credits().move(300, 120);
-        credits().BitBtn1->click();
+        credits().closeButton->click();
     });
     QCOMPARE(first.pos, QPoint(413, 194));
-    const WhileOpen second = openCredits([] { credits().BitBtn1->click(); });
+    const WhileOpen second = openCredits([] { credits().closeButton->click(); });
     QVERIFY(second.visible);
     QCOMPARE(second.pos, QPoint(300, 120));
 }
@@ -145,11 +145,12 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
     QFETCH(int, top);
     Game g;
     credits().show();
-    const QList<platform::DecoratedLabel *> roles{credits().acLabel1, credits().acLabel2, credits().acLabel3,
-                                                  credits().acLabel7, credits().acLabel4, credits().acLabel5,
-                                                  credits().acLabel6};
-    const QList<QLabel *> names{credits().Label1, credits().Label2, credits().Label3, credits().Label7,
-                                credits().Label4, credits().Label5, credits().Label6};
+    const QList<platform::DecoratedLabel *> roles{
+        credits().ideaRole,    credits().programmingRole, credits().designRole,       credits().soundRole,
+        credits().drawingRole, credits().animationRole,   credits().pictureSearchRole};
+    const QList<QLabel *> names{
+        credits().ideaName,    credits().programmingName, credits().designName,       credits().soundName,
+        credits().drawingName, credits().animationName,   credits().pictureSearchName};
     const platform::DecoratedLabel *role = roles[row - 1];
     const QLabel *name = names[row - 1];
     QTEST(role->caption(), "role");
@@ -165,7 +166,7 @@ void CreditsTest::rowsPairRolesWithTheTeam() {
 void CreditsTest::contactLink() {
     Game g;
     credits().show();
-    platform::LinkLabel *link = credits().acURLLabel1;
+    platform::LinkLabel *link = credits().contactLink;
     QCOMPARE(link->pos(), QPoint(64, 232));
     QVERIFY(link->caption().endsWith(QStringLiteral("@example.org")));
     QCOMPARE(link->target().scheme(), QStringLiteral("mailto"));

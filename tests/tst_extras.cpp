@@ -1,9 +1,9 @@
 // The settings beyond zintra.ini: their file read whatever it holds, written whole, and the options' page
 // «Дополнительно» that edits them beside the 24 lines.
 
+#include "app/optionswindow.h"
 #include "app/titlewindow.h"
 #include "settings/extras.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QComboBox>
@@ -143,20 +143,20 @@ void TstExtras::nextSaveWritesItWhole() {
 void TstExtras::pageAfterTheOthers() {
     Game g;
     options().show();
-    QCOMPARE(options().PageControl1->count(), 4);
-    QCOMPARE(options().PageControl1->tabText(2), QStringLiteral("Мультимедиа"));
-    QCOMPARE(options().PageControl1->tabText(3), QStringLiteral("Дополнительно"));
-    QCOMPARE(options().PageControl1->indexOf(options().TabSheet4), 3);
-    QCOMPARE(options().PageControl1->currentWidget(), options().TabSheet1);
+    QCOMPARE(options().pages->count(), 4);
+    QCOMPARE(options().pages->tabText(2), QStringLiteral("Мультимедиа"));
+    QCOMPARE(options().pages->tabText(3), QStringLiteral("Дополнительно"));
+    QCOMPARE(options().pages->indexOf(options().extrasPage), 3);
+    QCOMPARE(options().pages->currentWidget(), options().generalPage);
     QStringList bots, sizes;
-    for (int i = 0; i < options().ComboBox1->count(); ++i) bots << options().ComboBox1->itemText(i);
-    for (int i = 0; i < options().ComboBox2->count(); ++i) sizes << options().ComboBox2->itemText(i);
+    for (int i = 0; i < options().botStrengthBox->count(); ++i) bots << options().botStrengthBox->itemText(i);
+    for (int i = 0; i < options().windowSizeBox->count(); ++i) sizes << options().windowSizeBox->itemText(i);
     QCOMPARE(bots, (QStringList{"Точный", "Сильный", "Средний", "Лёгкий"}));
     QCOMPARE(sizes, (QStringList{"1×", "1,5×", "2×", "По размеру экрана"}));
-    QCOMPARE(options().tb2->minimum(), 0);
-    QCOMPARE(options().tb2->maximum(), 100);
+    QCOMPARE(options().volumeSlider->minimum(), 0);
+    QCOMPARE(options().volumeSlider->maximum(), 100);
     QCOMPARE(options().extras(), Extras{});
-    QCOMPARE(options().Edit5->text(), QStringLiteral("100 %"));
+    QCOMPARE(options().volumeEdit->text(), QStringLiteral("100 %"));
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 
@@ -167,9 +167,9 @@ void TstExtras::pageLoadedAtEveryShow() {
     QCOMPARE(settings::saveExtras(kChanged), std::nullopt);
     options().show();
     QCOMPARE(options().extras(), kChanged);
-    QCOMPARE(options().Edit5->text(), QStringLiteral("35 %"));
+    QCOMPARE(options().volumeEdit->text(), QStringLiteral("35 %"));
     options().showExtras(Extras{BotStrength::Strong, 90, WindowSize::Two});
-    options().BitBtn3Click();
+    options().cancelClicked();
     options().show();
     QCOMPARE(options().extras(), kChanged);
     options().hide();
@@ -192,14 +192,14 @@ void TstExtras::savedBesideTheSettings() {
     g.dir.writeSettings(defaultSettings());
     const QByteArray settingsBefore = g.dir.read(QStringLiteral("zintra.ini"));
     options().show();
-    options().PageControl1->setCurrentWidget(options().TabSheet4);
-    options().ComboBox1->setCurrentIndex(int(kChanged.bot));
-    options().tb2->setValue(kChanged.volume);
-    options().ComboBox2->setCurrentIndex(int(kChanged.size));
+    options().pages->setCurrentWidget(options().extrasPage);
+    options().botStrengthBox->setCurrentIndex(int(kChanged.bot));
+    options().volumeSlider->setValue(kChanged.volume);
+    options().windowSizeBox->setCurrentIndex(int(kChanged.size));
     if (ok)
-        options().BitBtn2Click();
+        options().okClicked();
     else
-        options().BitBtn4Click();
+        options().applyClicked();
     QVERIFY(g.boxes.boxes.isEmpty());
     QCOMPARE(g.dir.read(kExtras), settings::extrasText(kChanged));
     QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), settingsBefore);
@@ -212,7 +212,7 @@ void TstExtras::defaultsLeaveThePage() {
     Game g;
     options().show();
     options().showExtras(kChanged);
-    options().BitBtn1Click();
+    options().defaultsClicked();
     QCOMPARE(options().extras(), kChanged);
     QVERIFY(!QFileInfo::exists(g.dir.file(kExtras)));
 }
@@ -229,11 +229,11 @@ void TstExtras::saveThatCannotBeWritten() {
     Game g;
     options().show();
     QVERIFY(QDir().mkdir(g.dir.file(kExtras)));
-    options().Edit1->setText(QStringLiteral("Новое имя"));
+    options().player1NameEdit->setText(QStringLiteral("Новое имя"));
     if (ok)
-        options().BitBtn2Click();
+        options().okClicked();
     else
-        options().BitBtn4Click();
+        options().applyClicked();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QVERIFY2(g.boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file zintra-extra.ini. ")),
@@ -252,7 +252,7 @@ void TstExtras::failedSettingsSaveWritesNeither() {
     options().showExtras(Extras{});
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     QVERIFY(QDir().mkdir(g.dir.file(QStringLiteral("zintra.ini"))));
-    options().BitBtn4Click();
+    options().applyClicked();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QVERIFY(g.boxes.boxes[0].text.startsWith(QStringLiteral("Cannot create file zintra.ini. ")));
     QCOMPARE(g.dir.read(kExtras), settings::extrasText(kChanged));

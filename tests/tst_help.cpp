@@ -1,14 +1,14 @@
 // «Как играть» and the court's own keys: the keys named as a player reads them, the help opened from the
 // title, the court and the options, the match waiting while it is open, F9's mute and the Caps Lock note.
 
-#include "app/titlewindow.h"
 #include "app/helpdialog.h"
+#include "app/optionswindow.h"
+#include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "platform/core/random.h"
 #include "platform/sound/waveplayer.h"
 #include "settings/keylines.h"
 #include "settings/keynames.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QApplication>
@@ -213,9 +213,9 @@ void TstHelp::openedFromEveryPlace() {
         open = [] { sendKey(&courtWindow(), Qt::Key_F1); };
     } else {
         options().show();
-        options().PageControl1->setCurrentWidget(options().TabSheet4);
+        options().pages->setCurrentWidget(options().extrasPage);
         over = &options();
-        open = [] { options().BitBtn5->click(); };
+        open = [] { options().helpButton->click(); };
     }
     QWidget *parent = nullptr;
     QVERIFY(withHelp(open, [&](HelpDialog &help) { parent = help.parentWidget(); }));

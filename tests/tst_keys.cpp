@@ -264,7 +264,7 @@ void TstKeys::jumps() {
 }
 
 // In reach means within 17 px of the striker's Top, both bounds included; out of reach the stroke plays the
-// miss sound on wp1 and changes nothing else.
+// miss sound on the miss player and changes nothing else.
 void TstKeys::reach_data() {
     QTest::addColumn<int>("player");
     QTest::addColumn<int>("above");

@@ -2,9 +2,9 @@
 // delay taken from the title window's copy of the settings, the state set anew, the keys read by the court
 // window's show, and the ways out of the dialog.
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "app/newmatchdialog.h"
 #include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "tests/fixture.h"
@@ -41,9 +41,11 @@ void play(int r) {
 QByteArray bindings() {
     const Match &f = played();
     const platform::AnsiChar keys[] = {
-        f.sides[0].keys.up,     f.sides[0].keys.down,     f.sides[0].keys.left,      f.sides[0].keys.right,  f.sides[0].keys.stop,     f.sides[0].keys.hit,
-        f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight, f.sides[1].keys.up,     f.sides[1].keys.down,     f.sides[1].keys.left,
-        f.sides[1].keys.right,  f.sides[1].keys.stop,     f.sides[1].keys.hit,       f.sides[1].keys.mirror, f.sides[1].keys.spinLeft, f.sides[1].keys.spinRight};
+        f.sides[0].keys.up,        f.sides[0].keys.down,     f.sides[0].keys.left,   f.sides[0].keys.right,
+        f.sides[0].keys.stop,      f.sides[0].keys.hit,      f.sides[0].keys.mirror, f.sides[0].keys.spinLeft,
+        f.sides[0].keys.spinRight, f.sides[1].keys.up,       f.sides[1].keys.down,   f.sides[1].keys.left,
+        f.sides[1].keys.right,     f.sides[1].keys.stop,     f.sides[1].keys.hit,    f.sides[1].keys.mirror,
+        f.sides[1].keys.spinLeft,  f.sides[1].keys.spinRight};
     return QByteArray(reinterpret_cast<const char *>(keys), sizeof keys);
 }
 
@@ -103,7 +105,8 @@ void MatchStartTest::firstServer() {
     QCOMPARE(panel().player1Serves->isChecked(), server == 0);
     QCOMPARE(panel().player2Serves->isChecked(), server == 1);
     // The same player serves again after the first point, whoever won it.
-    courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, server == 0 ? 2 : 1, out); });
+    courtWindow().local().apply(
+        [&](Match &m, MatchOutside &out) { rules::scorePoint(m, server == 0 ? 2 : 1, out); });
     QCOMPARE(played().server, server);
     QCOMPARE(played().ball.Top, server == 0 ? 568 : 40);
     QVERIFY(g.boxes.boxes.isEmpty());
@@ -198,7 +201,7 @@ void MatchStartTest::sound() {
 void MatchStartTest::delay_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<bool>("present");
-    QTest::addColumn<QString>("anm");
+    QTest::addColumn<QString>("animDelay");
     QTest::newRow("15") << "15" << true << "15";
     QTest::newRow("0") << "0" << true << "0";
     QTest::newRow("not a number") << "abc" << true << "7";
@@ -220,7 +223,7 @@ void MatchStartTest::delay() {
     played().animDelay = 7;
     openDialog();
     play(10);
-    QTEST(QString::number(played().animDelay), "anm");
+    QTEST(QString::number(played().animDelay), "animDelay");
     courtWindow().timerTick();
     QVERIFY(g.boxes.boxes.isEmpty());
 }
@@ -248,8 +251,8 @@ void MatchStartTest::stateSetAnew() {
     played().sides[0].racketRight.Top = 350;
     played().sides[1].racketRight.Left = -20;
     played().sides[1].racketRight.Top = 200;
-    for (QLabel *cell :
-         {panel().game1Player1, panel().game1Player2, panel().game2Player1, panel().game2Player2, panel().game3Player2, panel().game3Player1})
+    for (QLabel *cell : {panel().game1Player1, panel().game1Player2, panel().game2Player1,
+                         panel().game2Player2, panel().game3Player2, panel().game3Player1})
         cell->setText(QStringLiteral("4"));
     courtWindow().local().setInterval(0);
     play(10);
@@ -275,8 +278,8 @@ void MatchStartTest::stateSetAnew() {
     QCOMPARE(played().spin, 0);
     QCOMPARE(QPoint(played().sides[0].racketRight.Left, played().sides[0].racketRight.Top), QPoint(230, 584));
     QCOMPARE(QPoint(played().sides[1].racketRight.Left, played().sides[1].racketRight.Top), QPoint(230, 24));
-    for (QLabel *cell :
-         {panel().game1Player1, panel().game1Player2, panel().game2Player1, panel().game2Player2, panel().game3Player2, panel().game3Player1})
+    for (QLabel *cell : {panel().game1Player1, panel().game1Player2, panel().game2Player1,
+                         panel().game2Player2, panel().game3Player2, panel().game3Player1})
         QCOMPARE(cell->text(), QStringLiteral("0"));
     QCOMPARE(courtWindow().timer.Interval(), 2000);
     QVERIFY(courtWindow().timer.isRunning());
@@ -408,8 +411,10 @@ void MatchStartTest::abandonedRallyStartsAtRest() {
     for (int tick = 0; tick < 3; ++tick) {
         courtWindow().timerTick();
         QCOMPARE(QPoint(played().ball.Left, played().ball.Top), QPoint(257, 40));
-        QCOMPARE(QPoint(played().sides[0].racketRight.Left, played().sides[0].racketRight.Top), QPoint(230, 584));
-        QCOMPARE(QPoint(played().sides[1].racketRight.Left, played().sides[1].racketRight.Top), QPoint(230, 24));
+        QCOMPARE(QPoint(played().sides[0].racketRight.Left, played().sides[0].racketRight.Top),
+                 QPoint(230, 584));
+        QCOMPARE(QPoint(played().sides[1].racketRight.Left, played().sides[1].racketRight.Top),
+                 QPoint(230, 24));
     }
     QCOMPARE(played().spin, 0);
 }

@@ -1,9 +1,9 @@
 // Network play's messages: every kind survives its bytes, anything malformed is refused whole, names come
 // out plain and cut to the name box's limit, and the fuzz target's seeds are the packets the game writes.
 
+#include "app/optionswindow.h"
 #include "net/beacon.h"
 #include "net/protocol.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -154,7 +154,7 @@ void TestNetProtocol::nameLimitIsTheNameBoxs() {
     Game g;
     g.dir.writeSettings(defaultSettings());
     options().show();
-    QCOMPARE(options().Edit1->maxLength(), net::kMaxNameBytes);
+    QCOMPARE(options().player1NameEdit->maxLength(), net::kMaxNameBytes);
 }
 
 void TestNetProtocol::beacon() {

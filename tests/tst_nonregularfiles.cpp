@@ -1,9 +1,9 @@
 // Named pipes in place of the files the game reads: each is refused at once with the box an unreadable file
 // gets, and the game never waits for a writer.
 
+#include "app/optionswindow.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -109,7 +109,7 @@ void TstNonRegularFiles::pipeIsRefused() {
         title().show();
     } else if (pipes[0] == QStringLiteral("standart.ini")) {
         options().show();
-        options().BitBtn1Click();
+        options().defaultsClicked();
     } else {
         played().soundOn = pipes[0].startsWith(QStringLiteral("sound/"));
         played().sides[0].keys.hit = 'x';

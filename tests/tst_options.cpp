@@ -1,10 +1,10 @@
 // The options dialog: loading the settings into its controls, saving them back, typing key bindings,
 // turning key names into codes, the defaults, failures, and the road back to the title window.
 
+#include "app/optionswindow.h"
 #include "app/titlewindow.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/replacefile.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
 #include <QAbstractItemView>
@@ -117,8 +117,8 @@ void OptionsTest::atCreation_data() {
 void OptionsTest::atCreation() {
     QFETCH(int, waitMs);
     Game g;
-    QCOMPARE(options().Timer1.Interval(), 1000);
-    QVERIFY(options().Timer1.isRunning());
+    QCOMPARE(options().keyNameTimer.Interval(), 1000);
+    QVERIFY(options().keyNameTimer.isRunning());
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
     if (waitMs > 0) QTest::qWait(waitMs);
     options().show();
@@ -135,13 +135,13 @@ void OptionsTest::atCreation() {
         for (int i = 0; i < keyBox(line)->count(); ++i) items << keyBox(line)->itemText(i);
         QCOMPARE(items, expected);
     }
-    QVERIFY(options().RadioButton1->isChecked());
-    QVERIFY(options().CheckBox1->isChecked());
-    QCOMPARE(options().tb1->value(), 2);
-    QCOMPARE(options().Edit4->text(), QStringLiteral("2"));
-    QVERIFY(!options().Edit4->isEnabled());
+    QVERIFY(options().grassCourtChoice->isChecked());
+    QVERIFY(options().soundCheckBox->isChecked());
+    QCOMPARE(options().swingDelaySlider->value(), 2);
+    QCOMPARE(options().swingDelayEdit->text(), QStringLiteral("2"));
+    QVERIFY(!options().swingDelayEdit->isEnabled());
 
-    options().Timer1Timer();
+    options().keyNameTimerTick();
     QCOMPARE(keyTexts(), ticked);
     options().hide();
 }
@@ -180,15 +180,15 @@ void OptionsTest::showLoadsEveryControl() {
     g.dir.writeSettings(lines);
     options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(options().Edit1->text(), lines[0]);
-    QCOMPARE(options().Edit2->text(), lines[1]);
-    QCOMPARE(options().Edit3->text(), lines[2]);
+    QCOMPARE(options().player1NameEdit->text(), lines[0]);
+    QCOMPARE(options().player2NameEdit->text(), lines[1]);
+    QCOMPARE(options().botNameEdit->text(), lines[2]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
-    QVERIFY(options().RadioButton1->isChecked());
-    QVERIFY(!options().CheckBox1->isChecked());
-    QCOMPARE(options().tb1->value(), 7);
-    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
-    QCOMPARE(options().Memo2.lines(), lines);
+    QVERIFY(options().grassCourtChoice->isChecked());
+    QVERIFY(!options().soundCheckBox->isChecked());
+    QCOMPARE(options().swingDelaySlider->value(), 7);
+    QCOMPARE(options().swingDelayEdit->text(), QStringLiteral("7"));
+    QCOMPARE(options().workingLines.lines(), lines);
 }
 
 void OptionsTest::saveWritesEveryControl_data() {
@@ -207,18 +207,18 @@ void OptionsTest::saveWritesEveryControl() {
     Game g;
     g.dir.writeSettings(defaultSettings());
     options().show();
-    options().Edit1->setText(QStringLiteral("Ёжик Иванов"));
-    options().Edit2->setText(QStringLiteral(" Мяч «Два» "));
-    options().Edit3->setText(QString());
+    options().player1NameEdit->setText(QStringLiteral("Ёжик Иванов"));
+    options().player2NameEdit->setText(QStringLiteral(" Мяч «Два» "));
+    options().botNameEdit->setText(QString());
     QStringList keys;
     for (int i = 0; i < 18; ++i) keys << QString(QChar(u'а' + i));
     keys[5] = QStringLiteral("Enter");  // not yet turned into its code
     for (int i = 0; i < 18; ++i) options().keyBoxes()[i]->setEditText(keys[i]);
-    (sand ? options().RadioButton2 : options().RadioButton1)->setChecked(true);
-    options().CheckBox1->setChecked(sound);
-    options().tb1->setValue(delay);
+    (sand ? options().sandCourtChoice : options().grassCourtChoice)->setChecked(true);
+    options().soundCheckBox->setChecked(sound);
+    options().swingDelaySlider->setValue(delay);
 
-    options().BitBtn4Click();
+    options().applyClicked();
 
     QVERIFY(g.boxes.boxes.isEmpty());
     QStringList expected = {QStringLiteral("Ёжик Иванов"), QStringLiteral(" Мяч «Два» "), QString()};
@@ -240,7 +240,7 @@ void OptionsTest::delayClamped_data() {
     QTest::newRow("the position it has") << QStringLiteral("2") << 2;
 }
 
-// The track bar takes what it can of line 24; Edit4 shows that, and it is what the next save writes.
+// The slider takes what it can of line 24; its box shows that, and it is what the next save writes.
 void OptionsTest::delayClamped() {
     QFETCH(QString, line);
     QFETCH(int, shown);
@@ -250,9 +250,9 @@ void OptionsTest::delayClamped() {
     g.dir.writeSettings(lines);
     options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(options().tb1->value(), shown);
-    QCOMPARE(options().Edit4->text(), QString::number(shown));
-    options().BitBtn4Click();
+    QCOMPARE(options().swingDelaySlider->value(), shown);
+    QCOMPARE(options().swingDelayEdit->text(), QString::number(shown));
+    options().applyClicked();
     QCOMPARE(savedLines(g).value(23), QString::number(shown));
 }
 
@@ -298,9 +298,9 @@ void OptionsTest::namesBecomeCodesInTheirOwnRows() {
     g.dir.writeSettings(lines);
     options().show();
     QCOMPARE(keyBox(line)->currentText(), text);
-    options().Timer1Timer();
+    options().keyNameTimerTick();
     QCOMPARE(keyBox(line)->currentText(), afterTick);
-    options().BitBtn4Click();
+    options().applyClicked();
     lines[line - 1] = afterTick;
     QCOMPARE(savedLines(g), lines);
 }
@@ -315,11 +315,11 @@ void OptionsTest::chosenEnterSavedAsTypedUntilTheTick() {
     box->showPopup();
     QTest::keyClick(box->view(), Qt::Key_Return);
     QCOMPARE(box->currentText(), QStringLiteral("Enter"));
-    options().BitBtn4Click();
+    options().applyClicked();
     QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("Enter"));
-    options().Timer1Timer();
+    options().keyNameTimerTick();
     QCOMPARE(box->currentText(), QStringLiteral("^"));
-    options().BitBtn4Click();
+    options().applyClicked();
     QCOMPARE(savedLines(g).value(kHit1Line - 1), QStringLiteral("^"));
 }
 
@@ -356,7 +356,7 @@ void OptionsTest::typing() {
     options().show();
     QComboBox *box = keyBox(line);
     // The box has the focus, as when the user types into it: only then would a completer step in.
-    options().PageControl1->setCurrentWidget(options().TabSheet2);
+    options().pages->setCurrentWidget(options().controlsPage);
     options().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&options()));
     box->setFocus();
@@ -373,7 +373,7 @@ void OptionsTest::typing() {
         QCOMPARE(box->count(), (line - 4) % 9 < 4 ? 0 : 1);  // nothing typed went into the list
     }
     QVERIFY(g.boxes.boxes.isEmpty());
-    options().BitBtn4Click();
+    options().applyClicked();
     QCOMPARE(savedLines(g).value(line - 1), after);
 }
 
@@ -385,23 +385,23 @@ void OptionsTest::defaultsThenCancel() {
     g.dir.writeSettings(lines);
     const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
     options().show();
-    options().BitBtn1Click();
+    options().defaultsClicked();
     QVERIFY(g.boxes.boxes.isEmpty());
     const QStringList defaults = defaultsFileLines(g);
-    QCOMPARE(options().Edit1->text(), defaults[0]);
-    QCOMPARE(options().Edit2->text(), defaults[1]);
-    QCOMPARE(options().Edit3->text(), defaults[2]);
+    QCOMPARE(options().player1NameEdit->text(), defaults[0]);
+    QCOMPARE(options().player2NameEdit->text(), defaults[1]);
+    QCOMPARE(options().botNameEdit->text(), defaults[2]);
     QCOMPARE(keyTexts(), defaults.mid(3, 18));
-    QVERIFY(options().RadioButton1->isChecked());
-    QVERIFY(!options().CheckBox1->isChecked());
-    QCOMPARE(options().tb1->value(), 7);
-    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
+    QVERIFY(options().grassCourtChoice->isChecked());
+    QVERIFY(!options().soundCheckBox->isChecked());
+    QCOMPARE(options().swingDelaySlider->value(), 7);
+    QCOMPARE(options().swingDelayEdit->text(), QStringLiteral("7"));
 
-    options().BitBtn3Click();
+    options().cancelClicked();
     QVERIFY(!options().isVisible());
     QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), before);
     options().show();
-    QCOMPARE(options().Edit1->text(), lines[0]);
+    QCOMPARE(options().player1NameEdit->text(), lines[0]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
 }
 
@@ -411,10 +411,10 @@ void OptionsTest::missingDefaultsFile() {
     g.dir.writeSettings(lines);
     QVERIFY(QFile::remove(g.dir.file(QStringLiteral("standart.ini"))));
     options().show();
-    options().BitBtn1Click();
+    options().defaultsClicked();
     QCOMPARE(g.boxes.texts(), QStringList{QStringLiteral("Cannot open file standart.ini.")});
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QCOMPARE(options().Edit1->text(), lines[0]);
+    QCOMPARE(options().player1NameEdit->text(), lines[0]);
     QCOMPARE(keyTexts(), lines.mid(3, 18));
 }
 
@@ -481,16 +481,16 @@ void OptionsTest::badFileOnShow() {
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QVERIFY(options().isVisible());
     const QStringList shown = namesLoaded ? lines : first;
-    QCOMPARE(options().Edit1->text(), shown[0]);
+    QCOMPARE(options().player1NameEdit->text(), shown[0]);
     QCOMPARE(keyTexts(), shown.mid(3, 18));
-    QCOMPARE(options().RadioButton2->isChecked(), sandAfter);
-    QCOMPARE(options().RadioButton1->isChecked(), !sandAfter);
-    QCOMPARE(options().CheckBox1->isChecked(), soundAfter);
-    QCOMPARE(options().tb1->value(), 7);
-    QCOMPARE(options().Edit4->text(), QStringLiteral("7"));
+    QCOMPARE(options().sandCourtChoice->isChecked(), sandAfter);
+    QCOMPARE(options().grassCourtChoice->isChecked(), !sandAfter);
+    QCOMPARE(options().soundCheckBox->isChecked(), soundAfter);
+    QCOMPARE(options().swingDelaySlider->value(), 7);
+    QCOMPARE(options().swingDelayEdit->text(), QStringLiteral("7"));
     // still usable: a save writes a whole file from what the controls hold
     g.boxes.clear();
-    options().BitBtn4Click();
+    options().applyClicked();
     QVERIFY(g.boxes.boxes.isEmpty());
     QCOMPARE(savedLines(g).size(), 24);
     QCOMPARE(savedLines(g).value(23), QStringLiteral("7"));
@@ -516,9 +516,9 @@ void OptionsTest::saveThatCannotBeWritten() {
     const QStringList before = QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     if (ok)
-        options().BitBtn2Click();
+        options().okClicked();
     else
-        options().BitBtn4Click();
+        options().applyClicked();
 
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
@@ -544,12 +544,12 @@ int saveAtSizeLimit(int argc, char **argv) {
     g.dir.writeSettings(defaultSettings());
     const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
     options().show();
-    options().Edit1->setText(QStringLiteral("Новое имя"));
+    options().player1NameEdit->setText(QStringLiteral("Новое имя"));
     rlimit none{};
     getrlimit(RLIMIT_FSIZE, &none);
     none.rlim_cur = 0;
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
-    options().BitBtn2Click();
+    options().okClicked();
     std::printf("%s\nopen=%d kept=%d\n", qPrintable(g.boxes.texts().join(u'|')), int(options().isVisible()),
                 int(g.dir.read(QStringLiteral("zintra.ini")) == before));
     return 0;
@@ -598,9 +598,9 @@ void OptionsTest::lineBreaksBecomeSpaces() {
     Game g;
     g.dir.writeSettings(defaultSettings());
     options().show();
-    QLineEdit *edit = line == 1   ? options().Edit1
-                      : line == 2 ? options().Edit2
-                      : line == 3 ? options().Edit3
+    QLineEdit *edit = line == 1   ? options().player1NameEdit
+                      : line == 2 ? options().player2NameEdit
+                      : line == 3 ? options().botNameEdit
                                   : keyBox(line)->lineEdit();
     if (paste) {
         edit->clear();
@@ -611,7 +611,7 @@ void OptionsTest::lineBreaksBecomeSpaces() {
     }
     QCOMPARE(edit->text(), value);
 
-    options().BitBtn4Click();
+    options().applyClicked();
     const QByteArray saved = g.dir.read(QStringLiteral("zintra.ini"));
     QCOMPARE(saved.count('\n'), 24);
     QCOMPARE(saved.count('\r'), 24);
@@ -628,23 +628,23 @@ void OptionsTest::longestValuesStayLoadable() {
     Game g;
     g.dir.writeSettings(defaultSettings());
     options().show();
-    QList<QLineEdit *> boxes = {options().Edit1, options().Edit2, options().Edit3};
+    QList<QLineEdit *> boxes = {options().player1NameEdit, options().player2NameEdit, options().botNameEdit};
     for (QComboBox *box : options().keyBoxes()) boxes << box->lineEdit();
     for (QLineEdit *box : boxes) {
         QCOMPARE(box->maxLength(), 32767);
         box->setText(QString(40000, u'Ж'));
         QCOMPARE(box->text().size(), 32767);
     }
-    options().BitBtn4Click();
+    options().applyClicked();
     QVERIFY(g.boxes.boxes.isEmpty());
     const qint64 size = QFileInfo(g.dir.file(QStringLiteral("zintra.ini"))).size();
     QVERIFY2(size < 800'000, qPrintable(QString::number(size)));
 
     options().hide();
-    options().Edit1->clear();
+    options().player1NameEdit->clear();
     options().show();
     QVERIFY(g.boxes.boxes.isEmpty());
-    QCOMPARE(options().Edit1->text(), QString(32767, u'Ж'));
+    QCOMPARE(options().player1NameEdit->text(), QString(32767, u'Ж'));
     QCOMPARE(savedLines(g).size(), 24);
 }
 
@@ -664,13 +664,13 @@ void OptionsTest::closingShowsTheTitleWindow() {
     const QStringList lines = defaultSettings();
     g.dir.writeSettings(lines);
     options().show();
-    options().Edit1->setText(QStringLiteral("Новое имя"));
+    options().player1NameEdit->setText(QStringLiteral("Новое имя"));
     keyBox(kHit1Line)->setEditText(QStringLiteral("ж"));
-    options().RadioButton1->setChecked(true);
+    options().grassCourtChoice->setChecked(true);
     if (how == u"ok")
-        QTest::mouseClick(options().BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(options().okButton, Qt::LeftButton);
     else if (how == u"cancel")
-        QTest::mouseClick(options().BitBtn3, Qt::LeftButton);
+        QTest::mouseClick(options().cancelButton, Qt::LeftButton);
     else
         options().close();
 

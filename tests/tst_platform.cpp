@@ -62,14 +62,14 @@ struct Window {
     int finished = 0;
     int otherEntered = 0;
 
-    void FormShow() {
+    void shown() {
         platform::guarded(this, __func__, [&] {
             ++entered;
             if (failing) platform::fail(failText);
             ++finished;
         });
     }
-    void Timer1Timer() {
+    void timerTick() {
         platform::guarded(this, __func__, [&] {
             ++otherEntered;
             platform::fail(QStringLiteral("Other step failed"));
@@ -757,7 +757,7 @@ void TestPlatform::guardReports() {
     BoxSpy spy;
     Window w;
     w.failText = text;
-    w.FormShow();  // returns: nothing leaves the guard
+    w.shown();  // returns: nothing leaves the guard
     QCOMPARE(w.entered, 1);
     QCOMPARE(w.finished, 0);  // the rest of the handler is skipped
     QCOMPARE(spy.boxes.size(), 1);
@@ -769,15 +769,15 @@ void TestPlatform::guardReports() {
 void TestPlatform::guardNextRunWorks() {
     BoxSpy spy;
     Window w;
-    w.FormShow();
+    w.shown();
     QCOMPARE(spy.boxes.size(), 1);
     w.failing = false;
-    w.FormShow();
+    w.shown();
     QCOMPARE(w.entered, 2);
     QCOMPARE(w.finished, 1);
     QCOMPARE(spy.boxes.size(), 1);
     w.failing = true;
-    w.FormShow();  // and a later failure is reported again
+    w.shown();  // and a later failure is reported again
     QCOMPARE(spy.boxes.size(), 2);
 }
 
@@ -786,14 +786,14 @@ void TestPlatform::guardNoRunInsideOwnBox() {
     Window w;
     // While the first box is open, the same handler is called again, as a timer would call it.
     spy.inside = [&] {
-        w.FormShow();
-        w.FormShow();
+        w.shown();
+        w.shown();
     };
-    w.FormShow();
+    w.shown();
     QCOMPARE(w.entered, 1);
     QCOMPARE(spy.boxes.size(), 1);
     // Once the box is closed the handler runs again.
-    w.FormShow();
+    w.shown();
     QCOMPARE(w.entered, 2);
     QCOMPARE(spy.boxes.size(), 2);
 }
@@ -801,8 +801,8 @@ void TestPlatform::guardNoRunInsideOwnBox() {
 void TestPlatform::guardOtherHandlerRunsInsideBox() {
     BoxSpy spy;
     Window w;
-    spy.inside = [&] { w.Timer1Timer(); };
-    w.FormShow();
+    spy.inside = [&] { w.timerTick(); };
+    w.shown();
     QCOMPARE(w.entered, 1);
     QCOMPARE(w.otherEntered, 1);
     QCOMPARE(spy.boxes.size(), 2);
@@ -821,12 +821,12 @@ void TestPlatform::errorBoxHoldsTheRunningOwnersTimer() {
     const auto look = [&] { held = {timer.isHeld(), otherTimer.isHeld()}; };
 
     spy.inside = look;
-    w.FormShow();  // a failure's box
+    w.shown();  // a failure's box
     QCOMPARE(held, (QList<bool>{true, false}));
     QVERIFY(!timer.isHeld());
 
     spy.inside = look;
-    platform::guarded(&other, "BitBtn1Click", [] { platform::showErrorBox("File Storage", "x"); });
+    platform::guarded(&other, "okClicked", [] { platform::showErrorBox("File Storage", "x"); });
     QCOMPARE(held, (QList<bool>{false, true}));
     QVERIFY(!otherTimer.isHeld());
 

@@ -135,8 +135,8 @@ void ScoringTest::cellOfEachGame_data() {
     QTest::newRow("game 1, player 2") << 1 << 2 << QStringList{"0", "1", "0", "0", "0", "0"};
     QTest::newRow("game 2, player 1") << 2 << 1 << QStringList{"0", "0", "1", "0", "0", "0"};
     QTest::newRow("game 2, player 2") << 2 << 2 << QStringList{"0", "0", "0", "1", "0", "0"};
-    QTest::newRow("game 3, player 1 (Label8)") << 3 << 1 << QStringList{"0", "0", "0", "0", "1", "0"};
-    QTest::newRow("game 3, player 2 (Label7)") << 3 << 2 << QStringList{"0", "0", "0", "0", "0", "1"};
+    QTest::newRow("game 3, player 1") << 3 << 1 << QStringList{"0", "0", "0", "0", "1", "0"};
+    QTest::newRow("game 3, player 2") << 3 << 2 << QStringList{"0", "0", "0", "0", "0", "1"};
     QTest::newRow("no game yet") << 0 << 1 << QStringList{"0", "0", "0", "0", "0", "0"};
     QTest::newRow("past the third") << 4 << 2 << QStringList{"0", "0", "0", "0", "0", "0"};
 }

@@ -147,10 +147,10 @@ std::vector<std::int16_t> TstSoundOutput::writtenFrom(qint64 from, int channel) 
 void TstSoundOutput::hitSoundReachesTheOutputOnce() {
     const std::vector<std::int16_t> hit = readMono16(soundFile("pl2.wav"));
     QVERIFY(!hit.empty());
-    platform::WavPlayer wp2;
-    wp2.loadFromFile(soundFile("pl2.wav"));
+    platform::WavPlayer hitPlayer;
+    hitPlayer.loadFromFile(soundFile("pl2.wav"));
     const qint64 start = written();
-    wp2.play();
+    hitPlayer.play();
     QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
     QTest::qWait(kAfterMs);
 
@@ -176,20 +176,20 @@ void TstSoundOutput::secondSoundCutsOffTheFirst() {
     const std::vector<std::int16_t> miss = readMono16(soundFile("beat5.wav"));
     const std::vector<std::int16_t> hit = readMono16(soundFile(qPrintable(next)));
     QVERIFY(!miss.empty() && !hit.empty());
-    platform::WavPlayer wp1, other;
-    wp1.loadFromFile(soundFile("beat5.wav"));
+    platform::WavPlayer missPlayer, other;
+    missPlayer.loadFromFile(soundFile("beat5.wav"));
     other.loadFromFile(soundFile(qPrintable(next)));
-    platform::WavPlayer &wp2 = next == "beat5.wav" ? wp1 : other;
+    platform::WavPlayer &hitPlayer = next == "beat5.wav" ? missPlayer : other;
 
     const qint64 start = written();
-    wp1.play();
+    missPlayer.play();
     // Let the miss sound for a few buffers, far short of its length, then start the hit. Polled closely, so
     // that the hit surely starts while the miss still has most of its length to go.
     QElapsedTimer waited;
     waited.start();
     while (written() < start + 6 * kBufferFrames * 2 * kChannels && waited.elapsed() < 20000)
         QThread::msleep(1);
-    wp2.play();
+    hitPlayer.play();
     QVERIFY(written() >= start + 6 * kBufferFrames * 2 * kChannels);
     QTRY_VERIFY_WITH_TIMEOUT(!platform::soundIsPlaying(), 20000);
     QTest::qWait(kAfterMs);

@@ -91,7 +91,7 @@ void TstSounds::draws() {
     QTEST(played().soundNo, "soundNo");
     QCOMPARE(platform::RandSeed, next);
     QVERIFY2(g.boxes.boxes.isEmpty(), "another file was read");
-    // Misses play on wp1, hits on wp2.
+    // Misses play on the miss player, hits on the hit player.
     QCOMPARE(courtWindow().sounds.miss.hasSound(), !hit);
     QCOMPARE(courtWindow().sounds.hit.hasSound(), hit);
     QVERIFY(channelHolds(g.dir.file(QStringLiteral("sound/") + file)));
