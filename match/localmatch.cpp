@@ -6,15 +6,6 @@
 
 namespace {
 
-SideKeys sideKeys(const settings::KeyBindings &keys, int side) {
-    SideKeys k;
-    std::array<platform::AnsiChar, SideKeys::kCount> list{};
-    for (int i = 0; i < SideKeys::kCount; ++i)
-        list[std::size_t(i)] = keys[std::size_t(side * SideKeys::kCount + i)];
-    k.set(list);
-    return k;
-}
-
 platform::PadBindings padOf(const SideKeys &k) {
     return {k.up, k.down, k.left, k.right, k.stop, k.hit, k.mirror, k.spinLeft, k.spinRight};
 }

@@ -17,12 +17,7 @@ MatchSetup matchSetup(const net::Agreement &agreement) {
     // it hears it.
     setup.soundOn = true;
     const settings::KeyBindings &k = agreedBindings();
-    for (int side = 0; side < 2; ++side) {
-        std::array<platform::AnsiChar, SideKeys::kCount> keys{};
-        for (int i = 0; i < SideKeys::kCount; ++i)
-            keys[std::size_t(i)] = k[std::size_t(side * SideKeys::kCount + i)];
-        setup.keys[std::size_t(side)].set(keys);
-    }
+    setup.keys = {sideKeys(k, 0), sideKeys(k, 1)};
     setup.server = agreement.firstServer == 0 ? 0 : 1;
     setup.animDelay = std::clamp(int(agreement.swingDelay), 0, net::kMaxSwingDelay);
     return setup;

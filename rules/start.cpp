@@ -1,5 +1,14 @@
 #include "rules/start.h"
 
+SideKeys sideKeys(const settings::KeyBindings &keys, int side) {
+    std::array<platform::AnsiChar, SideKeys::kCount> list{};
+    for (int i = 0; i < SideKeys::kCount; ++i)
+        list[std::size_t(i)] = keys[std::size_t(side * SideKeys::kCount + i)];
+    SideKeys k;
+    k.set(list);
+    return k;
+}
+
 Match startingMatch(const MatchSetup &setup) {
     Match m = setup.base;
     m.waitsInTicks = setup.waitsInTicks;

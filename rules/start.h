@@ -5,6 +5,7 @@
 
 #include "rules/match.h"
 #include "settings/extras.h"
+#include "settings/keylines.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,9 @@ struct MatchSetup {
     bool waitsInTicks = false;
     std::uint32_t randSeed = 0;  // the game's generator as the match starts drawing from it
 };
+
+// A player's nine keys of the eighteen the settings file's key lines give: side 0 player 1's, 1 player 2's.
+SideKeys sideKeys(const settings::KeyBindings &keys, int side);
 
 // Nobody has a point, the figures stand at home, the ball waits at the server's end, and the first serve
 // is two seconds away.
