@@ -23,15 +23,18 @@ MatchSetup matchSetup(const net::Agreement &agreement) {
     return setup;
 }
 
+bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run) {
+    if (e.kind != MatchEventKind::Sound) return false;
+    if (e.a == localPlayer + 1) return run == net::TickRun::Confirmed || run == net::TickRun::Predicted;
+    return run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
+}
+
 void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) {
-    const bool first = run == net::TickRun::Confirmed || run == net::TickRun::Predicted;
     const bool confirmed =
         run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
     for (const MatchEvent &e : after.events) {
         if (e.kind == MatchEventKind::Sound) {
-            // This side's own strokes sound at once; the partner's once its keys are known.
-            const bool mine = e.a == local_ + 1;
-            if ((mine ? first : confirmed) && soundOn_) view_.carryOut(e);
+            if (soundOn_ && soundsNow(e, local_, run)) view_.carryOut(e);
             continue;
         }
         // Everything else follows the confirmed match only: the score, the end.

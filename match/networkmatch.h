@@ -31,6 +31,11 @@ inline constexpr int kLeadTicks = (2000 + platform::kTickPeriodMs - 1) / platfor
 // and the agreed keys of both players.
 MatchSetup matchSetup(const net::Agreement &agreement);
 
+// Whether a sound of one run of a tick sounds now on the side that plays localPlayer (0 host, 1 guest).
+// This side's own strokes sound at once, on the tick's first run; the partner's once its keys are known,
+// on the one run that confirms the tick: never on a guess, which may be wrong, and never again on a re-run.
+bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run);
+
 // What this side brings to the match it plays: its own keys (player 1's are played) and its sound setting.
 struct LocalSide {
     settings::KeyBindings keys{};
