@@ -1,17 +1,10 @@
-// The bot: its returns by where the ball meets the figure, its reach, its sideways walk, its steps forward
-// and back, its serve in the tick that gives it the service, and a whole match against it.
+// The bot on a value: its returns by where the ball meets the figure, its reach, its sideways walk, its
+// steps forward and back, its serve in the tick that gives it the service, the same bot steering player 1,
+// and a whole match against it.
 
-#include "app/titlewindow.h"
-#include "match/courtwindow.h"
-#include "app/newmatchdialog.h"
-#include "match/scorepanel.h"
-#include "platform/core/random.h"
-#include "settings/layout.h"
-#include "tests/fixture.h"
+#include "rules/start.h"
+#include "tests/rulesfixture.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include <optional>
@@ -47,16 +40,16 @@ constexpr int kIdleDY = -7;
 constexpr int kIdleSpin = 3;
 
 // A bot match with the ball and the bot where given, the bot standing, and the idle steps on the ball.
-void placeForBot(int ballLeft, int ballTop, int botLeft, int botTop) {
-    played().bot = true;
-    played().ball.Left = ballLeft;
-    played().ball.Top = ballTop;
-    played().sides[1].racketRight.Left = botLeft;
-    played().sides[1].racketRight.Top = botTop;
-    played().ballDX = kIdleDX;
-    played().ballDY = kIdleDY;
-    played().spin = kIdleSpin;
-    played().sides[1].dx = 0;
+Match placeForBot(int ballLeft, int ballTop, int botLeft, int botTop) {
+    Match m;
+    m.bot = true;
+    m.ball.Left = ballLeft;
+    m.ball.Top = ballTop;
+    m.sides[1].racketRight.Left = botLeft;
+    m.sides[1].racketRight.Top = botTop;
+    setFlight(m, kIdleDX, kIdleDY, kIdleSpin);
+    m.sides[1].dx = 0;
+    return m;
 }
 
 }  // namespace
@@ -78,6 +71,8 @@ class TestBot : public QObject {
     void doubleStepBack();
     void serveAfterPoint_data();
     void serveAfterPoint();
+    void mirroredForPlayer1_data();
+    void mirroredForPlayer1();
     void wholeMatch_data();
     void wholeMatch();
 };
@@ -91,25 +86,26 @@ void TestBot::returnByOffset_data() {
 // and the bot neither swings nor sounds.
 void TestBot::returnByOffset() {
     QFETCH(int, d);
-    Game g;
     const int botLeft = 200;
-    placeForBot(botLeft + d - 6, 110, botLeft, 100);
-    const int p2Pictures = played().sides[1].racketRight.Picture.generation();
-    const int pp2Pictures = played().sides[1].racketLeft.Picture.generation();
-    const int soundNo = played().soundNo;
+    Match m = placeForBot(botLeft + d - 6, 110, botLeft, 100);
+    m.soundOn = true;
+    const int p2Pictures = m.sides[1].racketRight.Picture.generation();
+    const int pp2Pictures = m.sides[1].racketLeft.Picture.generation();
+    const int soundNo = m.soundNo;
+    const std::uint32_t seed = m.randSeed;
 
-    rules::botStep(played());
+    rules::botStep(m);
 
     const Flight expected = tableReturn(d).value_or(Flight{kIdleDX, kIdleDY});
-    QCOMPARE(played().ballDX, expected.dx);
-    QCOMPARE(played().ballDY, expected.dy);
-    QCOMPARE(played().spin, 0);
-    QCOMPARE(played().sides[1].racketRight.Top, 100);
-    QCOMPARE(played().sides[1].swing, 0);
-    QCOMPARE(played().sides[1].racketRight.Picture.generation(), p2Pictures);
-    QCOMPARE(played().sides[1].racketLeft.Picture.generation(), pp2Pictures);
-    QCOMPARE(played().soundNo, soundNo);
-    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(m.ballDX, expected.dx);
+    QCOMPARE(m.ballDY, expected.dy);
+    QCOMPARE(m.spin, 0);
+    QCOMPARE(m.sides[1].racketRight.Top, 100);
+    QCOMPARE(m.sides[1].swing, 0);
+    QCOMPARE(m.sides[1].racketRight.Picture.generation(), p2Pictures);
+    QCOMPARE(m.sides[1].racketLeft.Picture.generation(), pp2Pictures);
+    QCOMPARE(m.soundNo, soundNo);
+    QCOMPARE(m.randSeed, seed);
 }
 
 void TestBot::reach_data() {
@@ -136,21 +132,20 @@ void TestBot::reach() {
     QFETCH(int, ballDX);
     QFETCH(int, botTopAfter);
     QFETCH(bool, returned);
-    Game g;
-    placeForBot(227, ballTop, 200, botTop);  // d = 33: straight down when returned
-    played().ballDX = ballDX;
+    Match m = placeForBot(227, ballTop, 200, botTop);  // d = 33: straight down when returned
+    m.ballDX = ballDX;
 
-    rules::botStep(played());
+    rules::botStep(m);
 
-    QCOMPARE(played().sides[1].racketRight.Top, botTopAfter);
+    QCOMPARE(m.sides[1].racketRight.Top, botTopAfter);
     if (returned) {
-        QCOMPARE(played().ballDX, 0);
-        QCOMPARE(played().ballDY, 12);
-        QCOMPARE(played().spin, 0);
+        QCOMPARE(m.ballDX, 0);
+        QCOMPARE(m.ballDY, 12);
+        QCOMPARE(m.spin, 0);
     } else {
-        QCOMPARE(played().ballDX, ballDX);
-        QCOMPARE(played().ballDY, kIdleDY);
-        QCOMPARE(played().spin, kIdleSpin);
+        QCOMPARE(m.ballDX, ballDX);
+        QCOMPARE(m.ballDY, kIdleDY);
+        QCOMPARE(m.spin, kIdleSpin);
     }
 }
 
@@ -176,14 +171,13 @@ void TestBot::tracking() {
     QFETCH(int, offset);
     QFETCH(int, stepBefore);
     QFETCH(int, stepAfter);
-    Game g;
-    placeForBot(200 + offset, 300, 200, 24);
-    played().sides[1].dx = stepBefore;
+    Match m = placeForBot(200 + offset, 300, 200, 24);
+    m.sides[1].dx = stepBefore;
 
-    rules::botStep(played());
+    rules::botStep(m);
 
-    QCOMPARE(played().sides[1].dx, stepAfter);
-    QCOMPARE(played().sides[1].racketRight.Left, 200);  // the tick moves the figure, not the bot
+    QCOMPARE(m.sides[1].dx, stepAfter);
+    QCOMPARE(m.sides[1].racketRight.Left, 200);  // the tick moves the figure, not the bot
 }
 
 void TestBot::walk_data() {
@@ -202,18 +196,16 @@ void TestBot::walk() {
     QFETCH(int, offset);
     QFETCH(QList<int>, offsets);
     QFETCH(QList<int>, steps);
-    Game g;
-    placeForBot(200 + offset, 300, 200, 24);
-    played().ballDX = 0;
-    played().ballDY = 0;
-    played().spin = 0;
-    played().sides[1].dx = 10;
+    Match m = placeForBot(200 + offset, 300, 200, 24);
+    setFlight(m, 0, 0, 0);
+    m.sides[1].dx = 10;
+    RecordingOutside out;
 
     for (qsizetype i = 0; i < offsets.size(); ++i) {
-        courtWindow().timerTick();
-        QCOMPARE(played().ball.Left, 200 + offset);
-        QCOMPARE(played().ball.Left - played().sides[1].racketRight.Left, offsets[i]);
-        QCOMPARE(played().sides[1].dx, steps[i]);
+        rules::tick(m, out);
+        QCOMPARE(m.ball.Left, 200 + offset);
+        QCOMPARE(m.ball.Left - m.sides[1].racketRight.Left, offsets[i]);
+        QCOMPARE(m.sides[1].dx, steps[i]);
     }
 }
 
@@ -237,48 +229,45 @@ void TestBot::forwardMove() {
     QFETCH(int, ballDY);
     QFETCH(int, botTop);
     QFETCH(int, botTopAfter);
-    Game g;
-    placeForBot(400, 300, 100, botTop);
-    played().ballDX = ballDX;
-    played().ballDY = ballDY;
+    Match m = placeForBot(400, 300, 100, botTop);
+    m.ballDX = ballDX;
+    m.ballDY = ballDY;
 
-    rules::botStep(played());
+    rules::botStep(m);
 
-    QCOMPARE(played().sides[1].racketRight.Top, botTopAfter);
+    QCOMPARE(m.sides[1].racketRight.Top, botTopAfter);
 }
 
 // The forward step may leave the figure 9 px past its limit; the next tick puts it back and the bot then
 // stays there.
 void TestBot::forwardStepPastTheLimit() {
-    Game g;
-    placeForBot(300, 310, 200, 279);
-    played().ballDX = 5;
-    played().ballDY = -10;
+    Match m = placeForBot(300, 310, 200, 279);
+    m.ballDX = 5;
+    m.ballDY = -10;
+    RecordingOutside out;
 
-    courtWindow().timerTick();
-    QCOMPARE(played().ball.Top, 300);
-    QCOMPARE(played().sides[1].racketRight.Top, 289);
+    rules::tick(m, out);
+    QCOMPARE(m.ball.Top, 300);
+    QCOMPARE(m.sides[1].racketRight.Top, 289);
 
-    courtWindow().timerTick();
-    QCOMPARE(played().ball.Top, 290);
-    QCOMPARE(played().sides[1].racketRight.Top, 280);
+    rules::tick(m, out);
+    QCOMPARE(m.ball.Top, 290);
+    QCOMPARE(m.sides[1].racketRight.Top, 280);
 }
 
 // A ball going away behind the bot: back and keeping behind in one tick, from 35 to 15; the next tick puts
 // the figure back at 24, from where it steps back no more.
 void TestBot::doubleStepBack() {
-    Game g;
-    placeForBot(257, 19, 230, 35);
-    played().ballDX = 0;
-    played().ballDY = 1;
-    played().spin = 0;
+    Match m = placeForBot(257, 19, 230, 35);
+    setFlight(m, 0, 1, 0);
+    RecordingOutside out;
 
-    courtWindow().timerTick();
-    QCOMPARE(played().ball.Top, 20);
-    QCOMPARE(played().sides[1].racketRight.Top, 15);
+    rules::tick(m, out);
+    QCOMPARE(m.ball.Top, 20);
+    QCOMPARE(m.sides[1].racketRight.Top, 15);
 
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[1].racketRight.Top, 24);
+    rules::tick(m, out);
+    QCOMPARE(m.sides[1].racketRight.Top, 24);
 }
 
 void TestBot::serveAfterPoint_data() {
@@ -305,30 +294,89 @@ void TestBot::serveAfterPoint() {
     QFETCH(int, ballDY);
     QFETCH(int, servedDY);
     QFETCH(int, ballTopAfter);
-    Game g;
-    played().bot = bot;
-    played().gameNo = 1;
-    played().server = server;
-    played().pointsPlayed = pointsPlayed;
-    played().ball.Left = 400;
-    played().ball.Top = ballTop;
-    played().ballDX = 7;
-    played().ballDY = ballDY;
-    played().spin = 3;
-    played().sides[1].racketRight.Left = 100;
-    played().sides[1].racketRight.Top = 150;
-    played().sides[1].dx = -10;
+    Match m;
+    m.bot = bot;
+    m.gameNo = 1;
+    m.server = server;
+    m.pointsPlayed = pointsPlayed;
+    m.ball.Left = 400;
+    m.ball.Top = ballTop;
+    setFlight(m, 7, ballDY, 3);
+    m.sides[1].racketRight.Left = 100;
+    m.sides[1].racketRight.Top = 150;
+    m.sides[1].dx = -10;
+    RecordingOutside out;
 
-    courtWindow().timerTick();
+    rules::tick(m, out);
 
-    QCOMPARE(played().ball.Left, 257);
-    QCOMPARE(played().ball.Top, ballTopAfter);
-    QCOMPARE(played().ballDX, 0);
-    QCOMPARE(played().ballDY, servedDY);
-    QCOMPARE(played().spin, 0);
-    QCOMPARE(played().sides[1].dx, 0);
-    QCOMPARE(played().sides[1].racketRight.Left, 230);
-    QCOMPARE(played().sides[1].racketRight.Top, 24);
+    QCOMPARE(m.ball.Left, 257);
+    QCOMPARE(m.ball.Top, ballTopAfter);
+    QCOMPARE(m.ballDX, 0);
+    QCOMPARE(m.ballDY, servedDY);
+    QCOMPARE(m.spin, 0);
+    QCOMPARE(m.sides[1].dx, 0);
+    QCOMPARE(m.sides[1].racketRight.Left, 230);
+    QCOMPARE(m.sides[1].racketRight.Top, 24);
+}
+
+// Each row is player 2's position and ball and what the bot does with them; player 1's bot is given the
+// same turned round, Tops about the middle of the court (player 2's bounds and home at y stand at 608 - y
+// for player 1) and the ball's step up the court for down, and must do the same turned round.
+void TestBot::mirroredForPlayer1_data() {
+    QTest::addColumn<int>("side");           // 1: player 2, as given; 0: player 1, turned round
+    QTest::addColumn<QList<int>>("before");  // ball Left, Top, dx, dy, spin; figure Left, Top, step
+    QTest::addColumn<QList<int>>("after");   // ball dx, dy, spin; figure Top, step
+    struct Row {
+        const char *name;
+        QList<int> before, after;
+    };
+    const Row rows[] = {
+        // Out of reach, level with the ball's line: only the walk changes.
+        {"walks after the ball", {400, 200, 0, -5, 0, 100, 100, 0}, {0, -5, 0, 100, 10}},
+        {"turns back after the ball", {50, 200, 0, -5, 0, 100, 100, 10}, {0, -5, 0, 100, -10}},
+        {"steps towards the net for an angled coming ball",
+         {400, 300, 5, -10, 0, 100, 100, 0},
+         {5, -10, 0, 110, 10}},
+        {"not past its bound towards the net", {400, 300, 5, -10, 0, 100, 280, 0}, {5, -10, 0, 280, 10}},
+        {"steps back while the ball goes away", {400, 300, 6, 10, 0, 100, 100, 0}, {6, 10, 0, 90, 10}},
+        {"not back past its home", {400, 300, 6, 10, 0, 100, 24, 0}, {6, 10, 0, 24, 10}},
+        // In reach: the return sends it to the other end, the spin gone.
+        {"returns a ball in reach, keeping behind it", {134, 105, 2, -7, 3, 100, 100, 0}, {4, 10, 0, 90, 0}},
+        {"returns the left edge flat", {95, 30, 2, -7, 3, 100, 24, 0}, {-15, 8, 0, 24, -10}},
+        {"serves straight", {257, 40, 0, 0, 0, 230, 24, 0}, {0, 12, 0, 24, 0}},
+    };
+    for (const Row &row : rows) {
+        QTest::addRow("player 2: %s", row.name) << 1 << row.before << row.after;
+        QTest::addRow("player 1: %s", row.name) << 0 << row.before << row.after;
+    }
+}
+
+void TestBot::mirroredForPlayer1() {
+    QFETCH(int, side);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    // Player 2's rows as given; for player 1, Tops turned about the middle and the ball's depth reversed.
+    const auto top = [side](int t) { return side == 1 ? t : 608 - t; };
+    const auto depth = [side](int dy) { return side == 1 ? dy : -dy; };
+    Match m;
+    m.ball.Left = before[0];
+    m.ball.Top = top(before[1]);
+    setFlight(m, before[2], depth(before[3]), before[4]);
+    FigurePicture &figure = m.sides[std::size_t(side)].racketRight;
+    figure.Left = before[5];
+    figure.Top = top(before[6]);
+    m.sides[std::size_t(side)].dx = before[7];
+    const Side other = m.sides[std::size_t(1 - side)];
+
+    rules::botStep(m, side);
+
+    QCOMPARE(m.ballDX, after[0]);
+    QCOMPARE(m.ballDY, depth(after[1]));
+    QCOMPARE(m.spin, after[2]);
+    QCOMPARE(figure.Top, top(after[3]));
+    QCOMPARE(m.sides[std::size_t(side)].dx, after[4]);
+    QCOMPARE(figure.Left, before[5]);
+    QVERIFY(m.sides[std::size_t(1 - side)] == other);
 }
 
 namespace {
@@ -336,104 +384,90 @@ namespace {
 // When player 1 plays a point in the whole match below; otherwise he only serves.
 enum class Plays { Never, Always, OnHisService, OddPoints };
 
-bool playsThisPoint(Plays plays) {
+bool playsThisPoint(Plays plays, const Match &m) {
     switch (plays) {
         case Plays::Never:
             return false;
         case Plays::Always:
             return true;
         case Plays::OnHisService:
-            return played().server == 0;
+            return m.server == 0;
         case Plays::OddPoints:
-            return played().pointsPlayed % 2 == 1;
+            return m.pointsPlayed % 2 == 1;
     }
     return false;
-}
-
-void pressKey(platform::AnsiChar key) {
-    courtWindow().keyTyped(key);
 }
 
 }  // namespace
 
 void TestBot::wholeMatch_data() {
     QTest::addColumn<int>("plays");
-    QTest::addColumn<quint32>("seed");  // decides who serves first
     QTest::addColumn<int>("firstServer");
-    QTest::addColumn<QStringList>("cells");  // games 1 to 3, player 1 then player 2 in each
-    QTest::addColumn<QString>("message");
-    const quint32 player1First = 0;        // draws 0
-    const quint32 botFirst = 0x80000000u;  // draws 50
-    const QString bot = QStringLiteral("Игра окончена. Победил Кибер");
-    const QString player1 = QStringLiteral("Игра окончена. Победил Первый");
-    QTest::newRow("never plays") << int(Plays::Never) << player1First << 0
-                                 << QStringList{"0", "6", "0", "6", "0", "6"} << bot;
-    QTest::newRow("plays every point")
-        << int(Plays::Always) << botFirst << 1 << QStringList{"6", "0", "6", "0", "6", "0"} << player1;
-    QTest::newRow("plays his service, serving first") << int(Plays::OnHisService) << player1First << 0
-                                                      << QStringList{"6", "0", "0", "6", "6", "0"} << player1;
+    QTest::addColumn<QList<int>>(
+        "cells");                     // game 1's, game 2's, game 3's points, player 1's before player 2's
+    QTest::addColumn<int>("winner");  // 0: a draw
+    QTest::newRow("never plays") << int(Plays::Never) << 0 << QList<int>{0, 6, 0, 6, 0, 6} << 2;
+    QTest::newRow("plays every point") << int(Plays::Always) << 1 << QList<int>{6, 0, 6, 0, 6, 0} << 1;
+    QTest::newRow("plays his service, serving first")
+        << int(Plays::OnHisService) << 0 << QList<int>{6, 0, 0, 6, 6, 0} << 1;
     QTest::newRow("plays his service, the bot serving first")
-        << int(Plays::OnHisService) << botFirst << 1 << QStringList{"0", "6", "6", "0", "0", "6"} << bot;
+        << int(Plays::OnHisService) << 1 << QList<int>{0, 6, 6, 0, 0, 6} << 2;
     QTest::newRow("plays every other point")
-        << int(Plays::OddPoints) << player1First << 0 << QStringList{"3", "3", "3", "3", "3", "3"}
-        << QStringLiteral("Игра окончена. Победила дружба");
+        << int(Plays::OddPoints) << 0 << QList<int>{3, 3, 3, 3, 3, 3} << 0;
 }
 
-// A whole match against the bot, started from the menu, with player 1 at his bound keys. He serves
-// straight up whenever the ball waits in front of him; the bot stands lined up with that ball and returns
-// it straight down, as it does its own serves. A point player 1 does not play is the bot's: the ball passes
-// his end line. A point he plays is his: he walks after the coming ball so that it meets his racket right of
-// his centre and returns it with the spin stroke left; after his third return the bot, walking and stepping
+// A whole match against the bot, as a match starts, with player 1 at his keys. He serves straight up
+// whenever the ball waits in front of him; the bot stands lined up with that ball and returns it straight
+// down, as it does its own serves. A point player 1 does not play is the bot's: the ball passes his end
+// line. A point he plays is his: he walks after the coming ball so that it meets his racket right of his
+// centre and returns it with the spin stroke left; after his third return the bot, walking and stepping
 // after the ball, finds it in reach only at offsets of its gaps (27, 22, then 17), and the ball passes its
 // end line. So every point is decided by whether he plays it, whatever the flight in between.
 void TestBot::wholeMatch() {
     QFETCH(int, plays);
-    QFETCH(quint32, seed);
     QFETCH(int, firstServer);
-    QFETCH(QStringList, cells);
-    QFETCH(QString, message);
-    Game g;
-    QStringList lines = defaultSettings();
-    lines[settings::index(settings::kPlayer1Name)] = QStringLiteral("Первый");
-    lines[settings::index(settings::kBotName)] = QStringLiteral("Кибер");
-    g.dir.writeSettings(lines);
-    title().show();
-    title().newMatchClicked();
-    QVERIFY(newMatch().isVisible());
-    newMatch().botChoice->setChecked(true);
-    platform::RandSeed = seed;
-    newMatch().playClicked();
-    QVERIFY(courtWindow().isVisible());
-    QVERIFY(played().bot);
-    QCOMPARE(played().server, firstServer);
+    QFETCH(QList<int>, cells);
+    QFETCH(int, winner);
+    MatchSetup setup;
+    setup.bot = true;
+    setup.server = firstServer;
+    setup.keys[0].set({'H', 'P', 'K', 'M', '/', '.', ',', ';', '\''});
+    Match m = startingMatch(setup);
+    const SideKeys &keys = m.sides[0].keys;
+    RecordingOutside out;
 
     int ticks = 0;
-    for (; ticks < 200000 && courtWindow().isVisible(); ++ticks) {
-        const Item &ball = played().ball;
-        const FigurePicture &p1 = played().sides[0].racketRight;
-        const bool resting = played().ballDX == 0 && played().ballDY == 0 && played().spin == 0;
+    for (; ticks < 200000 && !out.has(MatchEventKind::CourtClosed); ++ticks) {
+        const Item &ball = m.ball;
+        const FigurePicture &p1 = m.sides[0].racketRight;
+        const bool resting = m.ballDX == 0 && m.ballDY == 0 && m.spin == 0;
         if (resting && ball.Left == 257 && ball.Top == 568) {
-            pressKey(played().sides[0].keys.hit);
-        } else if (played().ballDY > 0 && playsThisPoint(Plays(plays))) {
+            rules::key(m, keys.hit, out);
+        } else if (m.ballDY > 0 && playsThisPoint(Plays(plays), m)) {
             // Stand so that the ball centre meets the racket 20 px right of the figure's centre.
             const int aim = p1.Left + 33 + 20;
             const int c = ball.Left + 6;
-            pressKey(c < aim - 5 ? played().sides[0].keys.left : c > aim + 5 ? played().sides[0].keys.right : played().sides[0].keys.stop);
-            if (p1.Top - 17 <= ball.Top && ball.Top <= p1.Top + 17) pressKey(played().sides[0].keys.spinLeft);
+            rules::key(m, c < aim - 5 ? keys.left : c > aim + 5 ? keys.right : keys.stop, out);
+            if (p1.Top - 17 <= ball.Top && ball.Top <= p1.Top + 17) rules::key(m, keys.spinLeft, out);
         }
-        courtWindow().timerTick();
+        rules::tick(m, out);
     }
 
-    QCOMPARE(g.boxes.texts(), QStringList{message});
-    QVERIFY(!courtWindow().isVisible());
-    QVERIFY(!panel().isVisible());
-    QVERIFY(title().isVisible());
-    QVERIFY(!title().resumeButton->isEnabled());
-    QCOMPARE(courtWindow().timer.Interval(), 0);
-    const QStringList shown{panel().game1Player1->text(), panel().game1Player2->text(), panel().game2Player1->text(),
-                            panel().game2Player2->text(), panel().game3Player1->text(), panel().game3Player2->text()};
-    QCOMPARE(shown, cells);
+    QCOMPARE(scoreCells(out), cells);
+    QVERIFY(!out.has(MatchEventKind::Failed));
+    const QList<MatchEvent> over = out.of(MatchEventKind::MatchOver);
+    QCOMPARE(over, (QList<MatchEvent>{{MatchEventKind::MatchOver, std::uint8_t(winner)}}));
+    // The end as the windows are told it: the timer stops, the result, «Продолжить» off, the court closed,
+    // the title back, player 1 to serve the next match.
+    const qsizetype end = out.events.indexOf(over[0]);
+    QCOMPARE(out.events[end - 1], (MatchEvent{MatchEventKind::Interval, 0, 0, 0}));
+    QCOMPARE(out.events.mid(end, 5), (QList<MatchEvent>{over[0],
+                                                        {MatchEventKind::ResumeOff},
+                                                        {MatchEventKind::CourtClosed},
+                                                        {MatchEventKind::TitleShown},
+                                                        {MatchEventKind::ServerMark, 1}}));
+    QCOMPARE(m.interval, 0);
 }
 
-QTEST_MAIN(TestBot)
+QTEST_GUILESS_MAIN(TestBot)
 #include "tst_bot.moc"

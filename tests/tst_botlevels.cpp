@@ -1,15 +1,18 @@
-// The strengths of the bot below the exact one: the strength taken from the settings at the start of a match,
-// the wait before the bot serves, its late turn and slower walk, the balls it strikes at air, the same match
-// again from the same seed and inputs, and the process-wide generator left to its own sequence.
+// The strengths of the bot below the exact one: the wait before the bot serves, its late turn and slower
+// walk, the balls it strikes at air, the same match again from the same seed and inputs, and the game's
+// generator left to its own sequence, on the match value; and the strength and the bot's seed as a match
+// started from the menu takes them.
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "app/newmatchdialog.h"
 #include "platform/core/random.h"
 #include "platform/core/timer.h"
+#include "rules/start.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
+#include "tests/rulesfixture.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,8 +25,6 @@ using settings::BotStrength;
 
 namespace {
 
-constexpr std::uint32_t kBotServesFirst = 0x80000000u;  // the first draw below 100 is 50
-
 void addLevelRows() {
     QTest::addColumn<BotStrength>("strength");
     QTest::newRow("Точный") << BotStrength::Exact;
@@ -32,62 +33,59 @@ void addLevelRows() {
     QTest::newRow("Лёгкий") << BotStrength::Easy;
 }
 
-// A match against the bot started from the menu with this strength in the settings and the draw from `seed`,
-// the sound as given.
-void startMatch(const Game &g, BotStrength strength, std::uint32_t seed, bool sound = true) {
-    QStringList lines = defaultSettings();
-    lines[settings::index(settings::kSound)] = sound ? settings::kSoundOn : settings::kSoundOff;
-    g.dir.writeSettings(lines);
-    settings::Extras extras;
-    extras.bot = strength;
-    QVERIFY(!settings::saveExtras(extras));
-    title().show();
-    title().newMatchClicked();
-    newMatch().botChoice->setChecked(true);
-    platform::RandSeed = seed;
-    newMatch().playClicked();
-    QVERIFY(courtWindow().isVisible());
-    QVERIFY(played().bot);
+// A match against the bot as it starts: this strength, the bot's chances from `seed`, this server.
+Match botMatch(BotStrength strength, std::uint32_t seed, int server, bool sound = true) {
+    MatchSetup setup;
+    setup.bot = true;
+    setup.strength = strength;
+    setup.botSeed = seed;
+    setup.randSeed = seed;
+    setup.server = server;
+    setup.soundOn = sound;
+    setup.keys[0].set({'H', 'P', 'K', 'M', '/', '.', ',', ';', '\''});
+    return startingMatch(setup);
 }
 
 // Points played in the match so far.
-int pointsPlayed() {
-    return 6 * (played().gameNo - 1) + played().pointsPlayed;
+int pointsPlayed(const Match &m) {
+    return 6 * (m.gameNo - 1) + m.pointsPlayed;
 }
 
-bool ballResting() {
-    return played().ballDX == 0 && played().ballDY == 0 && played().spin == 0;
+bool ballResting(const Match &m) {
+    return m.ballDX == 0 && m.ballDY == 0 && m.spin == 0;
 }
 
 // Ticks until the bot serves from its serve place, each one checked to leave everything standing.
-int ticksBeforeServe() {
+int ticksBeforeServe(Match &m, RecordingOutside &out) {
     int rested = 0;
     for (;; ++rested) {
-        courtWindow().timerTick();
-        if (!ballResting()) break;
+        rules::tick(m, out);
+        if (!ballResting(m)) break;
         if (rested > 1000) return -1;
-        if (played().ball.Left != 257 || played().ball.Top != 40 || played().sides[1].racketRight.Left != 230 ||
-            played().sides[1].racketRight.Top != 24 || played().sides[1].dx != 0)
+        if (m.ball.Left != 257 || m.ball.Top != 40 || m.sides[1].racketRight.Left != 230 ||
+            m.sides[1].racketRight.Top != 24 || m.sides[1].dx != 0)
             return -1;
     }
-    return played().ballDX == 0 && played().ballDY == 12 ? rested : -1;
+    return m.ballDX == 0 && m.ballDY == 12 ? rested : -1;
 }
 
 // Player 1 at his keys, as a person: one key every few ticks at most. He serves when the ball waits before
 // him, walks under the coming ball a little off his centre, and strikes when it is in his reach.
 class Script {
   public:
-    void play() {
-        const Match &f = played();
+    void play(Match &m, MatchOutside &out) {
+        const Side &p1 = m.sides[0];
+        const FigurePicture &fig = p1.racketRight;
         ++sinceKey_;
-        const bool coming = f.ballDY > 0;
+        const bool coming = m.ballDY > 0;
         if (coming && !wasComing_) aim_ = int(aims_() % 41) - 20;
         wasComing_ = coming;
-        if (ballResting() && f.ball.Top == 568) return press(f.sides[0].keys.hit);
-        if (coming && f.sides[0].racketRight.Top - 17 <= f.ball.Top && f.ball.Top <= f.sides[0].racketRight.Top + 17) return press(f.sides[0].keys.hit);
-        const int target = f.ball.Left + 6 - 33 - aim_;
-        const int step = f.sides[0].racketRight.Left < target - 5 ? 10 : f.sides[0].racketRight.Left > target + 5 ? -10 : 0;
-        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
+        if (ballResting(m) && m.ball.Top == 568) return press(m, p1.keys.hit, out);
+        if (coming && fig.Top - 17 <= m.ball.Top && m.ball.Top <= fig.Top + 17)
+            return press(m, p1.keys.hit, out);
+        const int target = m.ball.Left + 6 - 33 - aim_;
+        const int step = fig.Left < target - 5 ? 10 : fig.Left > target + 5 ? -10 : 0;
+        if (step != p1.dx) press(m, step > 0 ? p1.keys.right : step < 0 ? p1.keys.left : p1.keys.stop, out);
     }
 
   private:
@@ -95,38 +93,33 @@ class Script {
     int aim_ = 0;
     bool wasComing_ = false;
     std::minstd_rand aims_;
-    void press(platform::AnsiChar key) {
+    void press(Match &m, platform::AnsiChar key, MatchOutside &out) {
         if (sinceKey_ < 4) return;
         sinceKey_ = 0;
-        courtWindow().keyTyped(key);
+        rules::key(m, key, out);
     }
 };
 
-// Everything a match's course leaves in the court and the bot.
-struct Snapshot {
-    int ball[2], steps[5], figures[4], score[6];
-    BotMind bot;
-    bool operator==(const Snapshot &) const = default;
-};
-
-Snapshot snapshot() {
-    const Match &f = played();
-    return {{f.ball.Left, f.ball.Top},
-            {f.ballDX, f.ballDY, f.spin, f.sides[0].dx, f.sides[1].dx},
-            {f.sides[0].racketRight.Left, f.sides[0].racketRight.Top, f.sides[1].racketRight.Left, f.sides[1].racketRight.Top},
-            {f.sides[0].points, f.sides[1].points, f.pointsPlayed, f.sides[0].games, f.sides[1].games, f.gameNo},
-            f.botMind};
+Match scriptedPlay(BotStrength strength, std::uint32_t seed, int ticks) {
+    Match m = botMatch(strength, seed, 0, false);
+    RecordingOutside out;
+    Script script;
+    for (int i = 0; i < ticks && pointsPlayed(m) < 17; ++i) {
+        script.play(m, out);
+        rules::tick(m, out);
+    }
+    return m;
 }
 
-Snapshot scriptedPlay(BotStrength strength, std::uint32_t seed, int ticks) {
-    Game g;
-    startMatch(g, strength, seed, false);
-    Script script;
-    for (int i = 0; i < ticks && pointsPlayed() < 17; ++i) {
-        script.play();
-        courtWindow().timerTick();
+// Player 1 without keys: the ball is put back into play before him as his serve and his returns would,
+// at angles that make the bot walk and step. One call before each tick.
+constexpr int kPoints = 17;
+void putBackInPlay(Match &m, int tick) {
+    constexpr int kAngles[] = {-6, 5, -4, 0, 4, -5, 6, 15, -15};
+    if ((ballResting(m) && m.ball.Top == 568) || (m.ballDY > 0 && m.ball.Top > 540)) {
+        m.ballDX = kAngles[tick % std::size(kAngles)];
+        m.ballDY = -10;
     }
-    return snapshot();
 }
 
 }  // namespace
@@ -142,8 +135,10 @@ class TestBotLevels : public QObject {
     void strikesAtAir();
     void sameSeedSameMatch_data() { addLevelRows(); }
     void sameSeedSameMatch();
-    void processGeneratorUntouched_data() { addLevelRows(); }
-    void processGeneratorUntouched();
+    void gameGeneratorUntouched_data() { addLevelRows(); }
+    void gameGeneratorUntouched();
+    void menuStartsTheBot_data() { addLevelRows(); }
+    void menuStartsTheBot();
 };
 
 void TestBotLevels::serveWait_data() {
@@ -162,24 +157,23 @@ void TestBotLevels::serveWait_data() {
 void TestBotLevels::serveWait() {
     QFETCH(BotStrength, strength);
     QFETCH(bool, afterPoint);
-    Game g;
-    startMatch(g, strength, kBotServesFirst);
-    QCOMPARE(played().botMind.strength, strength);
+    Match m = botMatch(strength, 12345, 1);
+    RecordingOutside out;
     if (afterPoint) {
-        QVERIFY(ticksBeforeServe() >= 0);
+        QVERIFY(ticksBeforeServe(m, out) >= 0);
         // The ball passes the bot's end line: player 1's point, and the bot serves again.
-        played().ball.Left = 300;
-        played().ball.Top = 5;
-        played().ballDX = 0;
-        played().ballDY = -10;
-        played().sides[1].racketRight.Left = 100;
-        played().sides[1].racketRight.Top = 150;
-        played().sides[1].dx = -10;
+        m.ball.Left = 300;
+        m.ball.Top = 5;
+        m.ballDX = 0;
+        m.ballDY = -10;
+        m.sides[1].racketRight.Left = 100;
+        m.sides[1].racketRight.Top = 150;
+        m.sides[1].dx = -10;
     }
 
-    const int rested = ticksBeforeServe();
+    const int rested = ticksBeforeServe(m, out);
 
-    QCOMPARE(played().sides[0].points, afterPoint ? 1 : 0);
+    QCOMPARE(m.sides[0].points, afterPoint ? 1 : 0);
     if (strength == BotStrength::Exact) {
         QCOMPARE(rested, 0);
     } else {
@@ -192,22 +186,22 @@ void TestBotLevels::serveWait() {
 // others keep standing for a reaction time, drawn anew each time and a few ticks long, then walk slower.
 void TestBotLevels::reactsLate() {
     QFETCH(BotStrength, strength);
-    Game g;
-    played().bot = true;
+    Match m;
+    m.bot = true;
     std::set<int> delays;
     std::set<int> walks;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        played().botMind.start(strength, seed);
-        played().ball.Left = 400;
-        played().ball.Top = 300;
-        played().ballDX = played().ballDY = played().spin = 0;
-        played().sides[1].racketRight.Left = 100;
-        played().sides[1].racketRight.Top = 24;
-        played().sides[1].dx = 0;
+        m.botMind.start(strength, seed);
+        m.ball.Left = 400;
+        m.ball.Top = 300;
+        setFlight(m, 0, 0, 0);
+        m.sides[1].racketRight.Left = 100;
+        m.sides[1].racketRight.Top = 24;
+        m.sides[1].dx = 0;
         int delay = 0;
-        for (rules::botStep(played()); played().sides[1].dx == 0 && delay < 100; rules::botStep(played())) ++delay;
+        for (rules::botStep(m); m.sides[1].dx == 0 && delay < 100; rules::botStep(m)) ++delay;
         delays.insert(delay);
-        walks.insert(played().sides[1].dx);
+        walks.insert(m.sides[1].dx);
     }
     QCOMPARE(walks.size(), std::size_t(1));
     const int walk = *walks.begin();
@@ -225,29 +219,29 @@ void TestBotLevels::reactsLate() {
 // every one; the others now and then strike at air and let one go, but return most.
 void TestBotLevels::strikesAtAir() {
     QFETCH(BotStrength, strength);
-    Game g;
-    played().bot = true;
-    played().botMind.start(strength, 7);
+    Match m;
+    m.bot = true;
+    m.botMind.start(strength, 7);
     constexpr int kBalls = 1000;
     int missed = 0;
     for (int i = 0; i < kBalls; ++i) {
         // The last ball goes away out of reach, then the next one comes, in reach at d = 33.
-        played().ball.Left = 400;
-        played().ball.Top = 250;
-        played().ballDX = 0;
-        played().ballDY = 10;
-        rules::botStep(played());
-        played().sides[1].racketRight.Left = 100;
-        played().sides[1].racketRight.Top = 100;
-        played().sides[1].dx = 0;
-        played().ball.Left = 127;
-        played().ball.Top = 105;
-        played().ballDY = -10;
-        rules::botStep(played());
-        if (played().ballDY == -10)
+        m.ball.Left = 400;
+        m.ball.Top = 250;
+        m.ballDX = 0;
+        m.ballDY = 10;
+        rules::botStep(m);
+        m.sides[1].racketRight.Left = 100;
+        m.sides[1].racketRight.Top = 100;
+        m.sides[1].dx = 0;
+        m.ball.Left = 127;
+        m.ball.Top = 105;
+        m.ballDY = -10;
+        rules::botStep(m);
+        if (m.ballDY == -10)
             ++missed;
         else
-            QCOMPARE(played().ballDY, 12);
+            QCOMPARE(m.ballDY, 12);
     }
     if (strength == BotStrength::Exact)
         QCOMPARE(missed, 0);
@@ -255,59 +249,79 @@ void TestBotLevels::strikesAtAir() {
         QVERIFY2(0 < missed && missed < kBalls / 2, qPrintable(QString::number(missed)));
 }
 
-// Two matches from the same seed with the same keys end in the same state; against a strength that draws,
+// Two matches from the same seed with the same keys end in the same value; against a strength that draws,
 // another seed plays another match.
 void TestBotLevels::sameSeedSameMatch() {
     QFETCH(BotStrength, strength);
     constexpr int kTicks = 4000;
-    const Snapshot first = scriptedPlay(strength, 12345, kTicks);
-    const Snapshot again = scriptedPlay(strength, 12345, kTicks);
+    const Match first = scriptedPlay(strength, 12345, kTicks);
+    const Match again = scriptedPlay(strength, 12345, kTicks);
     QVERIFY(first == again);
-    QVERIFY(first.score[2] + 6 * (first.score[5] - 1) >= 6);  // a game was played
+    QVERIFY(pointsPlayed(first) >= 6);  // a game was played
     if (strength != BotStrength::Exact) {
-        const Snapshot other = scriptedPlay(strength, 54321, kTicks);
-        QVERIFY(!(other.bot.dice == first.bot.dice));
+        const Match other = scriptedPlay(strength, 54321, kTicks);
+        QVERIFY(!(other.botMind.dice == first.botMind.dice));
     }
 }
 
-// A match against each strength, the bot returning and missing, points played: the process-wide generator
-// has made only the match start's draw, as against the exact bot, while the bot's own dice rolled.
-void TestBotLevels::processGeneratorUntouched() {
+// A match against each strength, the bot returning and missing, points played: the game's
+// generator is not drawn from, as against the exact bot, while the bot's own dice rolled.
+void TestBotLevels::gameGeneratorUntouched() {
+    QFETCH(BotStrength, strength);
+    Match m = botMatch(strength, 99, 0);
+    const std::uint32_t seed = m.randSeed;
+    const BotDice rolledFrom = m.botMind.dice;
+    RecordingOutside out;
+    int returns = 0;
+    for (int tick = 0; tick < 100000 && pointsPlayed(m) < kPoints; ++tick) {
+        putBackInPlay(m, tick);
+        const int dyBefore = m.ballDY;
+        rules::tick(m, out);
+        if (dyBefore < 0 && m.ballDY > 0) ++returns;
+    }
+    QCOMPARE(pointsPlayed(m), kPoints);
+    QVERIFY(returns > 5);
+    QCOMPARE(m.randSeed, seed);
+    if (strength == BotStrength::Exact)
+        QVERIFY(m.botMind.dice == rolledFrom);
+    else
+        QVERIFY(!(m.botMind.dice == rolledFrom));
+}
+
+// A match against the bot started from the menu: the strength is the settings', the bot's chances start
+// where the draw of the server left the process-wide generator, and the match draws nothing from it while
+// the bot plays (the menu's show would reseed it, so the match stops before its last point).
+void TestBotLevels::menuStartsTheBot() {
     QFETCH(BotStrength, strength);
     constexpr std::uint32_t kSeed = 99;
     platform::RandSeed = kSeed;
     platform::Random(100);
     const std::uint32_t afterStart = platform::RandSeed;
     Game g;
-    startMatch(g, strength, kSeed);
+    QStringList lines = defaultSettings();
+    lines[settings::index(settings::kSound)] = settings::kSoundOn;
+    g.dir.writeSettings(lines);
+    settings::Extras extras;
+    extras.bot = strength;
+    QVERIFY(!settings::saveExtras(extras));
+    title().show();
+    title().newMatchClicked();
+    newMatch().botChoice->setChecked(true);
+    platform::RandSeed = kSeed;
+    newMatch().playClicked();
+    QVERIFY(courtWindow().isVisible());
+    QVERIFY(played().bot);
+    QCOMPARE(played().botMind.strength, strength);
     QCOMPARE(platform::RandSeed, afterStart);
     QCOMPARE(played().botMind.seed, afterStart);
-    const BotDice rolledFrom = played().botMind.dice;
 
-    // Player 1 without keys, until the point before the last, so that the menu's show does not reseed the
-    // generator: the ball is put back into play before him as his serve and his returns would.
-    constexpr int kPoints = 17;
-    constexpr int kAngles[] = {-6, 5, -4, 0, 4, -5, 6, 15, -15};
-    int returns = 0;
-    int ticks = 0;
-    for (; ticks < 100000 && pointsPlayed() < kPoints; ++ticks) {
-        Match &f = played();
-        if ((ballResting() && f.ball.Top == 568) || (f.ballDY > 0 && f.ball.Top > 540)) {
-            f.ballDX = kAngles[ticks % std::size(kAngles)];
-            f.ballDY = -10;
-        }
-        const int dyBefore = f.ballDY;
+    for (int tick = 0; tick < 100000 && pointsPlayed(played()) < kPoints; ++tick) {
+        putBackInPlay(played(), tick);
         courtWindow().timerTick();
-        if (dyBefore < 0 && f.ballDY > 0) ++returns;
     }
-
-    QCOMPARE(pointsPlayed(), kPoints);
-    QVERIFY(returns > 5);
+    QCOMPARE(pointsPlayed(played()), kPoints);
     QCOMPARE(platform::RandSeed, afterStart);
-    if (strength == BotStrength::Exact)
-        QVERIFY(played().botMind.dice == rolledFrom);
-    else
-        QVERIFY(!(played().botMind.dice == rolledFrom));
+    QVERIFY(g.boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestBotLevels)

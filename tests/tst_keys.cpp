@@ -1,43 +1,44 @@
-// The court window's keys: the order of the binding tests, the jumps, the reach, the hit zones of both
-// players, the mirror stroke, the bot's match and the way real key presses become characters.
+// The keys on the value: the order of the binding tests, the jumps, the reach, the hit zones of both
+// players, the mirror stroke, the serve, the bot's match and the pause, with the sounds and the pause's
+// events they make. On the windows: the sound a stroke plays, the pause, and the way real key presses
+// become characters.
 
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "match/scorepanel.h"
 #include "platform/core/random.h"
 #include "tests/fixture.h"
+#include "tests/rulesfixture.h"
 
 #include <QHash>
 #include <QKeyEvent>
 #include <QTest>
 
 using platform::AnsiChar;
+using Kind = MatchEventKind;
 
 namespace {
-
-void press(AnsiChar c) {
-    AnsiChar key = c;
-    courtWindow().keyTyped(key);
-}
 
 AnsiChar cp1251(const char *utf8) {
     return *platform::charToCp1251(QString::fromUtf8(utf8)[0]);
 }
 
 // The bindings by short name, so that a table row can bind one character to several of them.
-AnsiChar *bindingNamed(const QString &name) {
-    static const QStringList roles{"up", "down", "left", "right", "stop", "hit", "mirror", "spinLeft", "spinRight"};
+AnsiChar *bindingNamed(Match &m, const QString &name) {
+    static const QStringList roles{"up",  "down",   "left",     "right",    "stop",
+                                   "hit", "mirror", "spinLeft", "spinRight"};
     const int side = name.endsWith(u'1') ? 0 : name.endsWith(u'2') ? 1 : -1;
     const qsizetype role = roles.indexOf(name.chopped(1));
     if (side < 0 || role < 0) return nullptr;
-    SideKeys &k = played().sides[std::size_t(side)].keys;
-    AnsiChar *keys[] = {&k.up, &k.down, &k.left, &k.right, &k.stop, &k.hit, &k.mirror, &k.spinLeft, &k.spinRight};
+    SideKeys &k = m.sides[std::size_t(side)].keys;
+    AnsiChar *keys[] = {&k.up,  &k.down,   &k.left,     &k.right,    &k.stop,
+                        &k.hit, &k.mirror, &k.spinLeft, &k.spinRight};
     return keys[role];
 }
 
-void bind(const QString &names, AnsiChar c) {
+void bind(Match &m, const QString &names, AnsiChar c) {
     for (const QString &name : names.split(u'+')) {
-        AnsiChar *key = bindingNamed(name);
+        AnsiChar *key = bindingNamed(m, name);
         QVERIFY2(key, qPrintable(name));
         *key = c;
     }
@@ -46,27 +47,26 @@ void bind(const QString &names, AnsiChar c) {
 const QStringList kPlayer2Bindings{"up2",  "down2",   "left2",     "right2",    "stop2",
                                    "hit2", "mirror2", "spinLeft2", "spinRight2"};
 
-FigurePicture &striker(int player) {
-    return player == 1 ? played().sides[0].racketRight : played().sides[1].racketRight;
-}
-
 // Puts the ball in reach of the player's figure, its centre at d pixels from the figure's left edge.
-void ballAt(int player, int d, int above = 0) {
-    const FigurePicture &fig = striker(player);
-    played().ball.Left = fig.Left + d - 6;
-    played().ball.Top = fig.Top + above;
+void ballAt(Match &m, int player, int d, int above = 0) {
+    const FigurePicture &fig = figureOf(m, player);
+    m.ball.Left = fig.Left + d - 6;
+    m.ball.Top = fig.Top + above;
 }
 
 // Steps the key handler must keep when it does not play the ball.
 constexpr int kDX = 7, kDY = 3;
 
-void setFlight(int dx, int dy, int spin) {
-    played().ballDX = dx;
-    played().ballDY = dy;
-    played().spin = spin;
+// The sounds a step made, and the one sound of a stroke by the player: a hit or a miss, its file numbered
+// one above the number drawn.
+QList<MatchEvent> sounds(const RecordingOutside &out) {
+    return out.of(Kind::Sound);
+}
+QList<MatchEvent> strokeSound(const Match &m, int player, bool hit) {
+    return {{Kind::Sound, std::uint8_t(player), std::uint8_t(hit), m.soundNo + 1}};
 }
 
-enum Kind { Normal, SpinLeft, SpinRight, Mirror };
+enum Stroke { Normal, SpinLeft, SpinRight, Mirror };
 const char *const kStrokeKey[] = {"hit", "spinLeft", "spinRight", "mirror"};
 constexpr int kSpinOf[] = {0, -3, 3, 0};
 
@@ -95,6 +95,7 @@ void sendKey(int key, const QString &text, Qt::KeyboardModifiers mods = Qt::NoMo
 class TstKeys : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // The value.
     void movementOrder_data();
     void movementOrder();
     void strokeOrder_data();
@@ -115,6 +116,10 @@ class TstKeys : public QObject {
     void serve();
     void botMakesPlayer2KeysDead();
     void escapePausesAndBindingsGoOn();
+    // The windows.
+    void strokeSounds_data();
+    void strokeSounds();
+    void escapeOnTheCourt();
     void realKeys_data();
     void realKeys();
     void autoRepeat_data();
@@ -125,7 +130,7 @@ class TstKeys : public QObject {
 };
 
 // Horizontal keys set steps only, vertical keys jump at once; one character bound several times does all of
-// it, the later test winning.
+// it, the later test winning. None of it is told outside.
 void TstKeys::movementOrder_data() {
     QTest::addColumn<QString>("bindings");
     QTest::addColumn<int>("p1DX");
@@ -152,21 +157,22 @@ void TstKeys::movementOrder_data() {
 
 void TstKeys::movementOrder() {
     QFETCH(QString, bindings);
-    Game g;
-    bind(bindings, 'x');
-    played().sides[0].dx = 5;
-    played().sides[1].dx = 5;
-    played().sides[0].racketRight.Top = 400;
-    played().sides[1].racketRight.Top = 100;
-    press('x');
-    QTEST(played().sides[0].dx, "p1DX");
-    QTEST(played().sides[1].dx, "p2DX");
-    QTEST(played().sides[0].racketRight.Top, "p1Top");
-    QTEST(played().sides[1].racketRight.Top, "p2Top");
+    Match m;
+    bind(m, bindings, 'x');
+    m.sides[0].dx = 5;
+    m.sides[1].dx = 5;
+    m.sides[0].racketRight.Top = 400;
+    m.sides[1].racketRight.Top = 100;
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QTEST(m.sides[0].dx, "p1DX");
+    QTEST(m.sides[1].dx, "p2DX");
+    QTEST(m.sides[0].racketRight.Top, "p1Top");
+    QTEST(m.sides[1].racketRight.Top, "p2Top");
     // Sideways the figures move only at the tick.
-    QCOMPARE(played().sides[0].racketRight.Left, 230);
-    QCOMPARE(played().sides[1].racketRight.Left, 230);
-    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(m.sides[0].racketRight.Left, 230);
+    QCOMPARE(m.sides[1].racketRight.Left, 230);
+    QCOMPARE(out.events, QList<MatchEvent>{});
 }
 
 // Strokes of one character run in binding order: player 1's hit, spin left, spin right, mirror, then
@@ -193,17 +199,18 @@ void TstKeys::strokeOrder_data() {
 void TstKeys::strokeOrder() {
     QFETCH(QString, bindings);
     QFETCH(int, atPlayer);
-    Game g;
-    bind(bindings, 'x');
-    ballAt(atPlayer, 40);
-    setFlight(kDX, kDY, 99);
-    press('x');
-    QTEST(played().ballDX, "ballDX");
-    QTEST(played().ballDY, "ballDY");
-    QTEST(played().spin, "spin");
-    QTEST(played().sides[0].swing, "swing1");
-    QTEST(played().sides[1].swing, "swing2");
-    QVERIFY(g.boxes.boxes.isEmpty());
+    Match m;
+    bind(m, bindings, 'x');
+    ballAt(m, atPlayer, 40);
+    setFlight(m, kDX, kDY, 99);
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QTEST(m.ballDX, "ballDX");
+    QTEST(m.ballDY, "ballDY");
+    QTEST(m.spin, "spin");
+    QTEST(m.sides[0].swing, "swing1");
+    QTEST(m.sides[1].swing, "swing2");
+    QVERIFY(!out.tellsABox());
 }
 
 // Characters are compared exactly: another case is another character.
@@ -223,14 +230,16 @@ void TstKeys::exactCharacters() {
     QFETCH(int, bound);
     QFETCH(int, typed);
     QFETCH(bool, acts);
-    Game g;
-    bind("right1+hit1+left2", AnsiChar(bound));
-    ballAt(1, 33);
-    press(AnsiChar(typed));
-    QCOMPARE(played().sides[0].dx, acts ? 10 : 0);
-    QCOMPARE(played().sides[1].dx, acts ? -10 : 0);
-    QCOMPARE(played().sides[0].swing, acts ? 1 : 0);
-    QCOMPARE(played().ballDY, acts ? -12 : 0);
+    Match m;
+    bind(m, "right1+hit1+left2", AnsiChar(bound));
+    ballAt(m, 1, 33);
+    RecordingOutside out;
+    rules::key(m, AnsiChar(typed), out);
+    QCOMPARE(m.sides[0].dx, acts ? 10 : 0);
+    QCOMPARE(m.sides[1].dx, acts ? -10 : 0);
+    QCOMPARE(m.sides[0].swing, acts ? 1 : 0);
+    QCOMPARE(m.ballDY, acts ? -12 : 0);
+    QCOMPARE(out.events.isEmpty(), !acts);
 }
 
 // The limits are tested before a jump, strictly, so a jump may overshoot by up to 16 px.
@@ -254,17 +263,18 @@ void TstKeys::jumps_data() {
 void TstKeys::jumps() {
     QFETCH(QString, key);
     QFETCH(int, from);
-    Game g;
-    bind(key, 'x');
-    FigurePicture &fig = key.endsWith(u'1') ? played().sides[0].racketRight : played().sides[1].racketRight;
+    Match m;
+    bind(m, key, 'x');
+    FigurePicture &fig = figureOf(m, key.endsWith(u'1') ? 1 : 2);
     fig.Top = from;
-    press('x');
+    RecordingOutside out;
+    rules::key(m, 'x', out);
     QTEST(fig.Top, "to");
     QCOMPARE(fig.Left, 230);
 }
 
 // In reach means within 17 px of the striker's Top, both bounds included; out of reach the stroke plays the
-// miss sound on the miss player and changes nothing else.
+// miss sound and changes nothing else.
 void TstKeys::reach_data() {
     QTest::addColumn<int>("player");
     QTest::addColumn<int>("above");
@@ -278,29 +288,27 @@ void TstKeys::reach() {
     QFETCH(int, player);
     QFETCH(int, above);
     QFETCH(bool, reached);
-    Game g;
-    played().soundOn = true;
-    bind(player == 1 ? "hit1" : "hit2", 'x');
-    ballAt(player, 33, above);
-    setFlight(kDX, kDY, 3);
-    press('x');
-    QCOMPARE(player == 1 ? played().sides[0].swing : played().sides[1].swing, 1);
+    Match m;
+    m.soundOn = true;
+    bind(m, player == 1 ? "hit1" : "hit2", 'x');
+    ballAt(m, player, 33, above);
+    setFlight(m, kDX, kDY, 3);
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QCOMPARE(sideOf(m, player).swing, 1);
     if (reached) {
-        QCOMPARE(played().ballDX, 0);
-        QCOMPARE(played().ballDY, player == 1 ? -12 : 12);
-        QCOMPARE(played().spin, 0);
-        QVERIFY(courtWindow().sounds.hit.hasSound());
-        QVERIFY(!courtWindow().sounds.miss.hasSound());
-        QVERIFY(played().soundNo >= 1 && played().soundNo <= 4);
+        QCOMPARE(m.ballDX, 0);
+        QCOMPARE(m.ballDY, player == 1 ? -12 : 12);
+        QCOMPARE(m.spin, 0);
+        QVERIFY(m.soundNo >= 1 && m.soundNo <= 4);
     } else {
-        QCOMPARE(played().ballDX, kDX);
-        QCOMPARE(played().ballDY, kDY);
-        QCOMPARE(played().spin, 3);
-        QVERIFY(courtWindow().sounds.miss.hasSound());
-        QVERIFY(!courtWindow().sounds.hit.hasSound());
-        QVERIFY(played().soundNo >= 1 && played().soundNo <= 5);
+        QCOMPARE(m.ballDX, kDX);
+        QCOMPARE(m.ballDY, kDY);
+        QCOMPARE(m.spin, 3);
+        QVERIFY(m.soundNo >= 1 && m.soundNo <= 5);
     }
-    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(sounds(out), strokeSound(m, player, reached));
+    QVERIFY(!out.tellsABox());
 }
 
 // Every d from 0 to 66, for both players and the three strokes that use the table: the flight from the
@@ -330,33 +338,32 @@ void TstKeys::hitZones() {
     QFETCH(bool, onFigure);
     QFETCH(int, ballDX);
     QFETCH(int, ballDY);
-    Game g;
-    played().soundOn = true;
-    striker(player).Left = 100;
+    Match m;
+    m.soundOn = true;
+    figureOf(m, player).Left = 100;
     for (int d = from; d <= to; ++d) {
-        for (Kind kind : {Normal, SpinLeft, SpinRight}) {
+        for (Stroke kind : {Normal, SpinLeft, SpinRight}) {
             const QString key = QString::fromLatin1(kStrokeKey[kind]) + QString::number(player);
             const QByteArray at = QStringLiteral("%1 at d %2").arg(key).arg(d).toLatin1();
-            bind(key, 'x');
-            ballAt(player, d);
-            setFlight(kDX, kDY, 99);
-            played().soundNo = 0;
-            press('x');
-            bind(key, 0);
-            QVERIFY2(played().ballDX == ballDX,
-                     QByteArray(at + ": ballDX " + QByteArray::number(played().ballDX)));
-            QVERIFY2(played().ballDY == ballDY,
-                     QByteArray(at + ": ballDY " + QByteArray::number(played().ballDY)));
-            QVERIFY2(played().spin == kSpinOf[kind],
-                     QByteArray(at + ": spin " + QByteArray::number(played().spin)));
-            // A hit draws a sound number of 1 to 4; with no sound soundNo keeps its 0.
-            const bool hitSound = played().soundNo >= 1 && played().soundNo <= 4 && courtWindow().sounds.hit.hasSound();
-            QVERIFY2(hitSound == onFigure,
-                     QByteArray(at + ": hit sound " + QByteArray::number(played().soundNo)));
-            QVERIFY2(!courtWindow().sounds.miss.hasSound(), QByteArray(at + ": a miss sound"));
+            bind(m, key, 'x');
+            ballAt(m, player, d);
+            setFlight(m, kDX, kDY, 99);
+            m.soundNo = 0;
+            RecordingOutside out;
+            rules::key(m, 'x', out);
+            bind(m, key, 0);
+            QVERIFY2(m.ballDX == ballDX, QByteArray(at + ": ballDX " + QByteArray::number(m.ballDX)));
+            QVERIFY2(m.ballDY == ballDY, QByteArray(at + ": ballDY " + QByteArray::number(m.ballDY)));
+            QVERIFY2(m.spin == kSpinOf[kind], QByteArray(at + ": spin " + QByteArray::number(m.spin)));
+            // A hit draws a sound number of 1 to 4, and nothing sounds beside the figure.
+            const QList<MatchEvent> want = onFigure ? strokeSound(m, player, true) : QList<MatchEvent>{};
+            QVERIFY2(sounds(out) == want,
+                     QByteArray(at + ": sounds " + QByteArray::number(sounds(out).size())));
+            QVERIFY2(onFigure ? m.soundNo >= 1 && m.soundNo <= 4 : m.soundNo == 0,
+                     QByteArray(at + ": sound number " + QByteArray::number(m.soundNo)));
+            QVERIFY(!out.tellsABox());
         }
     }
-    QVERIFY(g.boxes.boxes.isEmpty());
 }
 
 // The mirror stroke reverses the flight only inside L + 2 to L + 64, and sounds on the whole figure.
@@ -385,42 +392,43 @@ void TstKeys::mirror() {
     QFETCH(int, player);
     QFETCH(int, d);
     QFETCH(bool, sound);
-    Game g;
-    played().soundOn = true;
-    bind(player == 1 ? "mirror1" : "mirror2", 'x');
-    ballAt(player, d);
     QFETCH(int, fromDX);
     QFETCH(int, fromDY);
-    setFlight(fromDX, fromDY, -3);
-    press('x');
-    QTEST(played().ballDX, "toDX");
-    QTEST(played().ballDY, "toDY");
-    QCOMPARE(played().spin, 0);
-    QCOMPARE(courtWindow().sounds.hit.hasSound(), sound);
-    QVERIFY(!courtWindow().sounds.miss.hasSound());
-    QCOMPARE(player == 1 ? played().sides[0].swing : played().sides[1].swing, 1);
+    Match m;
+    m.soundOn = true;
+    bind(m, player == 1 ? "mirror1" : "mirror2", 'x');
+    ballAt(m, player, d);
+    setFlight(m, fromDX, fromDY, -3);
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QTEST(m.ballDX, "toDX");
+    QTEST(m.ballDY, "toDY");
+    QCOMPARE(m.spin, 0);
+    QCOMPARE(sounds(out), sound ? strokeSound(m, player, true) : QList<MatchEvent>{});
+    QCOMPARE(sideOf(m, player).swing, 1);
 }
 
 // Out of reach no stroke touches the spin, nor the flight.
 void TstKeys::spinKeptOutOfReach_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("spin");
-    for (Kind kind : {Normal, SpinLeft, SpinRight, Mirror})
+    for (Stroke kind : {Normal, SpinLeft, SpinRight, Mirror})
         for (int spin : {-3, 3}) QTest::addRow("%s, spin %d", kStrokeKey[kind], spin) << int(kind) << spin;
 }
 
 void TstKeys::spinKeptOutOfReach() {
     QFETCH(int, kind);
     QFETCH(int, spin);
-    Game g;
-    bind(QString::fromLatin1(kStrokeKey[kind]) + u'1', 'x');
-    ballAt(1, 33, -18);
-    setFlight(kDX, kDY, spin);
-    press('x');
-    QCOMPARE(played().spin, spin);
-    QCOMPARE(played().ballDX, kDX);
-    QCOMPARE(played().ballDY, kDY);
-    QCOMPARE(played().sides[0].swing, 1);
+    Match m;
+    bind(m, QString::fromLatin1(kStrokeKey[kind]) + u'1', 'x');
+    ballAt(m, 1, 33, -18);
+    setFlight(m, kDX, kDY, spin);
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QCOMPARE(m.spin, spin);
+    QCOMPARE(m.ballDX, kDX);
+    QCOMPARE(m.ballDY, kDY);
+    QCOMPARE(m.sides[0].swing, 1);
 }
 
 // From the home and serve positions a normal stroke serves straight at 12 px per tick; a mirror stroke
@@ -437,75 +445,116 @@ void TstKeys::serve_data() {
 
 void TstKeys::serve() {
     QFETCH(int, player);
-    Game g;
     QFETCH(QString, key);
-    bind(key, 'x');
-    played().ball.Left = 257;
-    played().ball.Top = player == 1 ? 568 : 40;
-    press('x');
-    QCOMPARE(played().ballDX, 0);
-    QTEST(played().ballDY, "ballDY");
+    Match m;
+    bind(m, key, 'x');
+    m.ball.Left = 257;
+    m.ball.Top = kSideGeometry[player - 1].serveTop;
+    QCOMPARE(m.ball.Top, player == 1 ? 568 : 40);
+    RecordingOutside out;
+    rules::key(m, 'x', out);
+    QCOMPARE(m.ballDX, 0);
+    QTEST(m.ballDY, "ballDY");
 }
 
 // Against the bot none of player 2's bindings does anything, while player 1's still do.
 void TstKeys::botMakesPlayer2KeysDead() {
-    Game g;
-    played().bot = true;
-    played().soundOn = true;
-    for (int i = 0; i < kPlayer2Bindings.size(); ++i) bind(kPlayer2Bindings[i], AnsiChar('a' + i));
-    played().sides[1].racketRight.Top = 100;
-    played().sides[1].dx = 5;
-    ballAt(2, 33);
-    setFlight(kDX, kDY, 3);
+    Match m;
+    m.bot = true;
+    m.soundOn = true;
+    for (int i = 0; i < kPlayer2Bindings.size(); ++i) bind(m, kPlayer2Bindings[i], AnsiChar('a' + i));
+    m.sides[1].racketRight.Top = 100;
+    m.sides[1].dx = 5;
+    ballAt(m, 2, 33);
+    setFlight(m, kDX, kDY, 3);
+    RecordingOutside out;
     for (int i = 0; i < kPlayer2Bindings.size(); ++i) {
-        press(AnsiChar('a' + i));
-        QCOMPARE(played().sides[1].dx, 5);
-        QCOMPARE(played().sides[1].racketRight.Top, 100);
-        QCOMPARE(played().sides[1].swing, 0);
-        QCOMPARE(played().ballDX, kDX);
-        QCOMPARE(played().ballDY, kDY);
-        QCOMPARE(played().spin, 3);
+        rules::key(m, AnsiChar('a' + i), out);
+        QCOMPARE(m.sides[1].dx, 5);
+        QCOMPARE(m.sides[1].racketRight.Top, 100);
+        QCOMPARE(m.sides[1].swing, 0);
+        QCOMPARE(m.ballDX, kDX);
+        QCOMPARE(m.ballDY, kDY);
+        QCOMPARE(m.spin, 3);
     }
-    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
+    QCOMPARE(out.events, QList<MatchEvent>{});
 
     // One character for both players: only player 1 moves and strikes, with every kind of stroke.
-    bind("right1+mirror1+spinLeft1+right2+mirror2", 'x');
-    ballAt(1, 40);
-    setFlight(kDX, kDY, 0);
-    press('x');
-    QCOMPARE(played().sides[0].dx, 10);
-    QCOMPARE(played().sides[0].swing, 1);
-    QCOMPARE(played().ballDX, -4);
-    QCOMPARE(played().ballDY, 10);
-    QCOMPARE(played().spin, 0);
-    QCOMPARE(played().sides[1].dx, 5);
-    QCOMPARE(played().sides[1].swing, 0);
+    bind(m, "right1+mirror1+spinLeft1+right2+mirror2", 'x');
+    ballAt(m, 1, 40);
+    setFlight(m, kDX, kDY, 0);
+    rules::key(m, 'x', out);
+    QCOMPARE(m.sides[0].dx, 10);
+    QCOMPARE(m.sides[0].swing, 1);
+    QCOMPARE(m.ballDX, -4);
+    QCOMPARE(m.ballDY, 10);
+    QCOMPARE(m.spin, 0);
+    QCOMPARE(m.sides[1].dx, 5);
+    QCOMPARE(m.sides[1].swing, 0);
+    for (const MatchEvent &e : out.events) QVERIFY(e.kind != Kind::Sound || e.a == 1);
 
     // Two players again: the same keys work.
-    played().bot = false;
-    press('x');
-    QCOMPARE(played().sides[1].dx, 10);
-    QCOMPARE(played().sides[1].swing, 1);
+    m.bot = false;
+    rules::key(m, 'x', out);
+    QCOMPARE(m.sides[1].dx, 10);
+    QCOMPARE(m.sides[1].swing, 1);
 }
 
-// Escape pauses: the timer stops, the title window shows, the court and the score panel hide; the same
-// character is still tested against every binding.
+// Escape pauses: the timer stops, the title window shows, the court and the score panel hide, in that
+// order; the same character is still tested against every binding.
 void TstKeys::escapePausesAndBindingsGoOn() {
+    Match m;
+    bind(m, "right1+up2+hit2", 27);
+    m.sides[1].racketRight.Top = 100;
+    RecordingOutside out;
+    rules::key(m, 27, out);
+    QCOMPARE(out.events.mid(0, 4),
+             (QList<MatchEvent>{
+                 {Kind::Interval, 0, 0, 0}, {Kind::TitleShown}, {Kind::CourtHidden}, {Kind::PanelHidden}}));
+    QCOMPARE(m.interval, 0);
+    QCOMPARE(m.sides[0].dx, 10);
+    QCOMPARE(m.sides[1].racketRight.Top, 83);
+    QCOMPARE(m.sides[1].swing, 1);
+    QVERIFY(!out.tellsABox());
+}
+
+// A stroke on the court plays its sound: a hit on the hit's player, a miss on the miss's, each read from
+// its file.
+void TstKeys::strokeSounds_data() {
+    QTest::addColumn<int>("player");
+    QTest::addColumn<bool>("reached");
+    for (int player : {1, 2})
+        for (bool reached : {true, false})
+            QTest::addRow("player %d, %s", player, reached ? "hit" : "miss") << player << reached;
+}
+
+void TstKeys::strokeSounds() {
+    QFETCH(int, player);
+    QFETCH(bool, reached);
+    Game g;
+    played().soundOn = true;
+    bind(played(), player == 1 ? "hit1" : "hit2", 'x');
+    ballAt(played(), player, 33, reached ? 0 : 18);
+    courtWindow().keyTyped('x');
+    QCOMPARE(courtWindow().sounds.hit.hasSound(), reached);
+    QCOMPARE(courtWindow().sounds.miss.hasSound(), !reached);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// Escape on the shown court: the timer stops, the title window shows, the court and the score panel hide.
+void TstKeys::escapeOnTheCourt() {
     Game g;
     panel().show();
     QVERIFY(courtWindow().isVisible());
     QVERIFY(!title().isVisible());
     courtWindow().local().setInterval(1);
-    bind("right1+up2+hit2", 27);
-    played().sides[1].racketRight.Top = 100;
+    played().sides[0].keys.right = 27;
     QTest::keyClick(&courtWindow(), Qt::Key_Escape);
     QCOMPARE(courtWindow().timer.Interval(), 0);
     QVERIFY(title().isVisible());
     QVERIFY(!courtWindow().isVisible());
     QVERIFY(!panel().isVisible());
     QCOMPARE(played().sides[0].dx, 10);
-    QCOMPARE(played().sides[1].racketRight.Top, 83);
-    QCOMPARE(played().sides[1].swing, 1);
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 

@@ -1,11 +1,15 @@
-// Points, games and the match end: the score panel's cells, who gets a game, the change of service, the
-// closing message and the state a finished match leaves; and where the score panel stands.
+// Points, games and the match end on the value: who gets a game, the change of service, the state a
+// finished match leaves and the events each of them makes. On the windows: the score panel's cells and
+// server marks, the message and the timer at a change of service, the closing message and where the match's
+// end leaves the windows; and where the score panel stands.
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "app/newmatchdialog.h"
 #include "match/scorepanel.h"
+#include "rules/start.h"
 #include "tests/fixture.h"
+#include "tests/rulesfixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,11 +17,36 @@
 #include <QTest>
 #include <QWindow>
 
+using Kind = MatchEventKind;
+
 namespace {
 
 const QString kChange = QStringLiteral("Переход подачи");
 
-// A match under way in game 1, as the start of a match leaves it, with the court and the panel shown.
+// A match as it starts, in game 1, with this server.
+Match startedValue(int server = 0) {
+    MatchSetup setup;
+    setup.server = server;
+    return startingMatch(setup);
+}
+
+// Points won in turn: '1' for player 1, '2' for player 2; anything else is a separator.
+void play(Match &m, const QString &points, RecordingOutside &out) {
+    for (QChar c : points) {
+        if (c == u'1') rules::scorePoint(m, 1, out);
+        if (c == u'2') rules::scorePoint(m, 2, out);
+    }
+}
+
+// A point as the tick sees it: the ball past the end line of the player who loses it.
+void pointByTick(Match &m, int winner, RecordingOutside &out) {
+    m.ballDY = 0;
+    m.ball.Top = winner == 1 ? -1 : 601;
+    rules::tick(m, out);
+}
+
+// The same on the windows: a match under way in game 1, as the start of a match leaves it, with the court
+// and the panel shown.
 void startedMatch(int server = 0) {
     title().resumeButton->setEnabled(true);
     panel().player1Name->setText(QStringLiteral("Аня"));
@@ -30,15 +59,15 @@ void startedMatch(int server = 0) {
     (server == 0 ? panel().player1Serves : panel().player2Serves)->setChecked(true);
 }
 
-// Points won in turn: '1' for player 1, '2' for player 2; anything else is a separator.
 void play(const QString &points) {
     for (QChar c : points) {
-        if (c == u'1') courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 1, out); });
-        if (c == u'2') courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 2, out); });
+        if (c == u'1')
+            courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 1, out); });
+        if (c == u'2')
+            courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, 2, out); });
     }
 }
 
-// A point as the tick sees it: the ball past the end line of the player who loses it.
 void pointByTick(int winner) {
     played().ballDY = 0;
     played().ball.Top = winner == 1 ? -1 : 601;
@@ -56,75 +85,217 @@ QStringList cells() {
 class ScoringTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // The value.
+    void pointCounts_data();
+    void pointCounts();
     void gameAward_data();
     void gameAward();
     void nextGameStartsItsOwnColumn();
-    void cellOfEachGame_data();
-    void cellOfEachGame();
     void serviceChange_data();
     void serviceChange();
     void matchEnd_data();
     void matchEnd();
+    // The windows.
+    void cellOfEachGame_data();
+    void cellOfEachGame();
+    void serviceChangeShown_data();
+    void serviceChangeShown();
+    void matchEndShown_data();
+    void matchEndShown();
     void matchEndQuotesALongNameCut();
     void lastServiceMessageOutlivesTheMatch();
+    void panelFollowsCourt_data();
+    void panelFollowsCourt();
     void panelPlace_data();
     void panelPlace();
     void panelTakesNoInputYetLooksEnabled();
     void panelLongNames();
 };
 
+void ScoringTest::pointCounts_data() {
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("player");
+    QTest::addColumn<int>("server");
+    for (int game : {0, 1, 2, 3, 4})
+        for (int player : {1, 2}) QTest::addRow("game %d, player %d", game, player) << game << player << 0;
+    QTest::newRow("player 2 serving") << 1 << 1 << 1;
+}
+
+// A point counts for its winner and is told to the current game's cell, whatever the game; the server is
+// marked again, the ball waiting before him.
+void ScoringTest::pointCounts() {
+    QFETCH(int, game);
+    QFETCH(int, player);
+    QFETCH(int, server);
+    Match m = startedValue(server);
+    m.gameNo = game;
+    RecordingOutside out;
+    rules::scorePoint(m, player, out);
+    QCOMPARE(sideOf(m, player).points, 1);
+    QCOMPARE(sideOf(m, 3 - player).points, 0);
+    QCOMPARE(m.pointsPlayed, 1);
+    QCOMPARE(m.ball.Top, server == 0 ? 568 : 40);
+    QCOMPARE(out.events, (QList<MatchEvent>{{Kind::ScoreCell, std::uint8_t(player), std::uint8_t(game), 1},
+                                            {Kind::ServerMark, std::uint8_t(server + 1)}}));
+}
+
 void ScoringTest::gameAward_data() {
     QTest::addColumn<QString>("points");
     QTest::addColumn<int>("games1");
     QTest::addColumn<int>("games2");
-    QTest::addColumn<QString>("cell1");
-    QTest::addColumn<QString>("cell2");
-    QTest::newRow("6:0") << "111111" << 1 << 0 << "6"
-                         << "0";
-    QTest::newRow("0:6") << "222222" << 0 << 1 << "0"
-                         << "6";
-    QTest::newRow("4:2") << "121211" << 1 << 0 << "4"
-                         << "2";
-    QTest::newRow("2:4, sixth to 1") << "222221" << 0 << 1 << "1"
-                                     << "5";
-    QTest::newRow("3:3, sixth to 2") << "111222" << 1 << 1 << "3"
-                                     << "3";
-    QTest::newRow("3:3, sixth to 1") << "222111" << 1 << 1 << "3"
-                                     << "3";
-    QTest::newRow("3:3 in turns") << "121212" << 1 << 1 << "3"
-                                  << "3";
+    QTest::addColumn<int>("cell1");
+    QTest::addColumn<int>("cell2");
+    QTest::newRow("6:0") << "111111" << 1 << 0 << 6 << 0;
+    QTest::newRow("0:6") << "222222" << 0 << 1 << 0 << 6;
+    QTest::newRow("4:2") << "121211" << 1 << 0 << 4 << 2;
+    QTest::newRow("2:4, sixth to 1") << "222221" << 0 << 1 << 1 << 5;
+    QTest::newRow("3:3, sixth to 2") << "111222" << 1 << 1 << 3 << 3;
+    QTest::newRow("3:3, sixth to 1") << "222111" << 1 << 1 << 3 << 3;
+    QTest::newRow("3:3 in turns") << "121212" << 1 << 1 << 3 << 3;
 }
 
 // A game is six points played, to the one who won more of them; a level game counts for both.
 void ScoringTest::gameAward() {
     QFETCH(QString, points);
-    Game g;
-    startedMatch();
-    play(points.left(5));
-    QCOMPARE(played().pointsPlayed, 5);
-    QCOMPARE(played().sides[0].games + played().sides[1].games, 0);
-    play(points.mid(5));
-    QTEST(played().sides[0].games, "games1");
-    QTEST(played().sides[1].games, "games2");
-    QTEST(panel().game1Player1->text(), "cell1");
-    QTEST(panel().game1Player2->text(), "cell2");
-    QCOMPARE(played().sides[0].points, 0);
-    QCOMPARE(played().sides[1].points, 0);
-    QCOMPARE(played().pointsPlayed, 0);
-    QCOMPARE(played().gameNo, 2);
-    QCOMPARE(QString::number(played().gameShown), QStringLiteral("2"));
-    QVERIFY(g.boxes.boxes.isEmpty());
+    Match m = startedValue();
+    RecordingOutside out;
+    play(m, points.left(5), out);
+    QCOMPARE(m.pointsPlayed, 5);
+    QCOMPARE(m.sides[0].games + m.sides[1].games, 0);
+    QVERIFY(!out.has(Kind::GameShown));
+    play(m, points.mid(5), out);
+    QTEST(m.sides[0].games, "games1");
+    QTEST(m.sides[1].games, "games2");
+    QTEST(int(scoreCells(out)[0]), "cell1");
+    QTEST(int(scoreCells(out)[1]), "cell2");
+    QCOMPARE(m.sides[0].points, 0);
+    QCOMPARE(m.sides[1].points, 0);
+    QCOMPARE(m.pointsPlayed, 0);
+    QCOMPARE(m.gameNo, 2);
+    QCOMPARE(m.gameShown, 2);
+    QCOMPARE(out.of(Kind::GameShown), (QList<MatchEvent>{{Kind::GameShown, 0, 0, 2}}));
+    QVERIFY(!out.has(Kind::MatchOver));
 }
 
 void ScoringTest::nextGameStartsItsOwnColumn() {
-    Game g;
-    startedMatch();
-    play(QStringLiteral("111111 2"));
-    QCOMPARE(cells(), (QStringList{"6", "0", "0", "1", "0", "0"}));
-    play(QStringLiteral("22221 1"));
-    QCOMPARE(cells(), (QStringList{"6", "0", "1", "5", "1", "0"}));
-    QCOMPARE(played().sides[0].games, 1);
-    QCOMPARE(played().sides[1].games, 1);
+    Match m = startedValue();
+    RecordingOutside out;
+    play(m, QStringLiteral("111111 2"), out);
+    QCOMPARE(scoreCells(out), (QList<int>{6, 0, 0, 1, 0, 0}));
+    play(m, QStringLiteral("22221 1"), out);
+    QCOMPARE(scoreCells(out), (QList<int>{6, 0, 1, 5, 1, 0}));
+    QCOMPARE(m.sides[0].games, 1);
+    QCOMPARE(m.sides[1].games, 1);
+}
+
+void ScoringTest::serviceChange_data() {
+    QTest::addColumn<int>("server");
+    QTest::newRow("player 1 served") << 0;
+    QTest::newRow("player 2 served") << 1;
+}
+
+// The server keeps the service for the whole game; after it the other one serves, after a pause that the
+// next tick ends, taking the message away.
+void ScoringTest::serviceChange() {
+    QFETCH(int, server);
+    Match m = startedValue(server);
+    RecordingOutside out;
+    // Where the ball waits, and the mark of the last point, if one was played since the last look.
+    const auto checkServe = [&](int s) {
+        QCOMPARE(m.server, s);
+        QCOMPARE(m.ball.Left, 257);
+        QCOMPARE(m.ball.Top, s == 0 ? 568 : 40);
+        const QList<MatchEvent> marks = out.of(Kind::ServerMark);
+        if (!marks.isEmpty()) QCOMPARE(marks.last(), (MatchEvent{Kind::ServerMark, std::uint8_t(s + 1)}));
+    };
+    rules::tick(m, out);
+    QCOMPARE(m.interval, 1);
+    for (int i = 0; i < 5; ++i) {
+        out.clear();
+        pointByTick(m, i % 2 ? 1 : 2, out);
+        checkServe(server);
+        QVERIFY(!out.has(Kind::Interval));
+        QVERIFY(!out.has(Kind::ServiceChange));
+    }
+    out.clear();
+    pointByTick(m, 1, out);
+    checkServe(1 - server);
+    QVERIFY(m.serviceChange);
+    QCOMPARE(m.interval, 2000);
+    QCOMPARE(out.of(Kind::Interval), (QList<MatchEvent>{{Kind::Interval, 0, 0, 2000}}));
+    QCOMPARE(out.of(Kind::ServiceChange), (QList<MatchEvent>{{Kind::ServiceChange, 1}}));
+    // Nothing moves in the pause; the next tick ends it.
+    out.clear();
+    rules::tick(m, out);
+    QCOMPARE(out.events,
+             (QList<MatchEvent>{{Kind::FollowCourt}, {Kind::Interval, 0, 0, 1}, {Kind::ServiceChange, 0}}));
+    QVERIFY(!m.serviceChange);
+    checkServe(1 - server);
+    play(m, QStringLiteral("222222"), out);
+    checkServe(server);
+    QCOMPARE(m.gameNo, 3);
+    QVERIFY(!out.has(Kind::MatchOver));
+}
+
+void ScoringTest::matchEnd_data() {
+    QTest::addColumn<QString>("points");  // the last point is played by the tick
+    QTest::addColumn<int>("winner");      // 0: a draw
+    QTest::newRow("player 1, 3:0") << "111111 111111 111111" << 1;
+    QTest::newRow("player 1, 2:1, last point to 2") << "111111 222222 111112" << 1;
+    QTest::newRow("player 2, 2:1") << "222222 111111 222222" << 2;
+    QTest::newRow("player 2, 2:1, last point to 1") << "111111 222222 222221" << 2;
+    QTest::newRow("three level games") << "111222 222111 121212" << 0;
+    QTest::newRow("2:2 with one level game") << "111111 222222 111222" << 0;
+}
+
+// The third game ends the match: the timer stops, the result is told, «Продолжить» goes, the court closes
+// and the title comes back; the value is left as a new match would find it, player 1 to serve, and the last
+// game's message stays until the first tick of the next match.
+void ScoringTest::matchEnd() {
+    QFETCH(QString, points);
+    QFETCH(int, winner);
+    Match m =
+        startedValue(0);  // the third game's end hands the service to player 2; the match's end takes it back
+    RecordingOutside out;
+    rules::tick(m, out);
+    play(m, points.chopped(1), out);
+    QVERIFY(!out.has(Kind::MatchOver));
+    out.clear();
+    pointByTick(m, points.back() == u'1' ? 1 : 2, out);
+
+    const MatchEvent over{Kind::MatchOver, std::uint8_t(winner)};
+    QCOMPARE(out.of(Kind::MatchOver), QList<MatchEvent>{over});
+    const qsizetype at = out.events.indexOf(over);
+    // The result comes with the timer already stopped and before the court is closed.
+    QCOMPARE(out.events.mid(at - 4, 4), (QList<MatchEvent>{{Kind::Interval, 0, 0, 2000},
+                                                           {Kind::ServiceChange, 1},
+                                                           {Kind::GameShown, 0, 0, 4},
+                                                           {Kind::Interval, 0, 0, 0}}));
+    QCOMPARE(out.events.mid(at),
+             (QList<MatchEvent>{
+                 over, {Kind::ResumeOff}, {Kind::CourtClosed}, {Kind::TitleShown}, {Kind::ServerMark, 1}}));
+    QCOMPARE(m.interval, 0);
+    QCOMPARE(m.sides[0].games, 0);
+    QCOMPARE(m.sides[1].games, 0);
+    QCOMPARE(m.sides[0].points, 0);
+    QCOMPARE(m.sides[1].points, 0);
+    QCOMPARE(m.pointsPlayed, 0);
+    QCOMPARE(m.server, 0);
+    QCOMPARE(m.gameNo, 1);
+    QCOMPARE(m.ball.Left, 257);
+    QCOMPARE(m.ball.Top, 568);
+    QVERIFY(m.serviceChange);
+
+    // A match started from what this one left keeps the message until its first tick.
+    MatchSetup next;
+    next.base = m;
+    Match again = startingMatch(next);
+    QVERIFY(again.serviceChange);
+    QCOMPARE(again.interval, 2000);
+    out.clear();
+    rules::tick(again, out);
+    QVERIFY(!again.serviceChange);
+    QCOMPARE(out.of(Kind::ServiceChange), (QList<MatchEvent>{{Kind::ServiceChange, 0}}));
 }
 
 void ScoringTest::cellOfEachGame_data() {
@@ -141,6 +312,7 @@ void ScoringTest::cellOfEachGame_data() {
     QTest::newRow("past the third") << 4 << 2 << QStringList{"0", "0", "0", "0", "0", "0"};
 }
 
+// The score panel shows a point in the cell of its player and game, and in none outside the three games.
 void ScoringTest::cellOfEachGame() {
     QFETCH(int, game);
     QFETCH(int, player);
@@ -149,71 +321,56 @@ void ScoringTest::cellOfEachGame() {
     played().gameNo = game;
     courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::scorePoint(m, player, out); });
     QTEST(cells(), "want");
-    QCOMPARE(player == 1 ? played().sides[0].points : played().sides[1].points, 1);
-    QCOMPARE(played().pointsPlayed, 1);
 }
 
-void ScoringTest::serviceChange_data() {
+// The change of service on the windows: the server's mark moves, the message shows and the timer waits two
+// seconds; the next tick takes the message away and runs the timer at full pace again.
+void ScoringTest::serviceChangeShown_data() {
     QTest::addColumn<int>("server");
     QTest::newRow("player 1 served") << 0;
     QTest::newRow("player 2 served") << 1;
 }
 
-// The server keeps the service for the whole game; after it the other one serves, after a pause.
-void ScoringTest::serviceChange() {
+void ScoringTest::serviceChangeShown() {
     QFETCH(int, server);
     Game g;
     startedMatch(server);
-    const auto serveTop = [](int s) { return s == 0 ? 568 : 40; };
-    const auto checkServe = [&](int s) {
-        QCOMPARE(played().server, s);
-        QCOMPARE(played().ball.Left, 257);
-        QCOMPARE(played().ball.Top, serveTop(s));
+    const auto marks = [](int s) {
         QCOMPARE(panel().player1Serves->isChecked(), s == 0);
         QCOMPARE(panel().player2Serves->isChecked(), s == 1);
     };
     courtWindow().timerTick();
-    for (int i = 0; i < 5; ++i) {
-        pointByTick(i % 2 ? 1 : 2);
-        checkServe(server);
-        QCOMPARE(courtWindow().timer.Interval(), 1);
-    }
-    pointByTick(1);
-    checkServe(1 - server);
-    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
-    QCOMPARE(courtWindow().timer.Interval(), 2000);
-    // The pause ends with the next tick, which also takes the message away; nothing has moved meanwhile.
-    courtWindow().timerTick();
+    play(QStringLiteral("12121"));
+    marks(server);
     QCOMPARE(courtWindow().timer.Interval(), 1);
     QCOMPARE(courtWindow().serviceMessage.Caption, QString());
-    checkServe(1 - server);
-    play(QStringLiteral("222222"));
-    checkServe(server);
-    QCOMPARE(played().gameNo, 3);
+    pointByTick(1);
+    marks(1 - server);
+    QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
+    QCOMPARE(courtWindow().timer.Interval(), 2000);
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().timer.Interval(), 1);
+    QVERIFY(courtWindow().timer.isRunning());
+    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
+    marks(1 - server);
     QVERIFY(courtWindow().isVisible());
+    QVERIFY(g.boxes.boxes.isEmpty());
 }
 
-void ScoringTest::matchEnd_data() {
+void ScoringTest::matchEndShown_data() {
     QTest::addColumn<QString>("points");  // the last point is played by the tick
     QTest::addColumn<QString>("message");
-    QTest::newRow("player 1, 3:0") << "111111 111111 111111" << QStringLiteral("Игра окончена. Победил Аня");
-    QTest::newRow("player 1, 2:1, last point to 2")
-        << "111111 222222 111112" << QStringLiteral("Игра окончена. Победил Аня");
-    QTest::newRow("player 2, 2:1") << "222222 111111 222222"
-                                   << QStringLiteral("Игра окончена. Победил Бот Вася");
-    QTest::newRow("player 2, 2:1, last point to 1")
-        << "111111 222222 222221" << QStringLiteral("Игра окончена. Победил Бот Вася");
-    QTest::newRow("three level games")
-        << "111222 222111 121212" << QStringLiteral("Игра окончена. Победила дружба");
-    QTest::newRow("2:2 with one level game")
-        << "111111 222222 111222" << QStringLiteral("Игра окончена. Победила дружба");
+    QTest::newRow("player 1") << "111111 222222 111111" << QStringLiteral("Игра окончена. Победил Аня");
+    QTest::newRow("player 2") << "222222 111111 222222" << QStringLiteral("Игра окончена. Победил Бот Вася");
+    QTest::newRow("a draw") << "111222 222111 121212" << QStringLiteral("Игра окончена. Победила дружба");
 }
 
-// The third game ends the match: the timer stops, the result is told, and everything goes back to the menu.
-void ScoringTest::matchEnd() {
+// The end of the match on the windows: the box tells the result by the names on the panel while the court
+// still shows with its timer stopped, then everything goes back to the menu.
+void ScoringTest::matchEndShown() {
     QFETCH(QString, points);
     Game g;
-    startedMatch(0);  // the third game's end hands the service to player 2; the match's end takes it back
+    startedMatch(0);
     struct AtBox {
         int interval;
         bool court;
@@ -223,7 +380,8 @@ void ScoringTest::matchEnd() {
     QList<platform::Box> seen;
     platform::setBoxHook([&](const platform::Box &b) {
         seen.append(b);
-        atBox.append({courtWindow().timer.Interval(), courtWindow().isVisible(), title().resumeButton->isEnabled()});
+        atBox.append(
+            {courtWindow().timer.Interval(), courtWindow().isVisible(), title().resumeButton->isEnabled()});
         return true;
     });
     play(points.chopped(1));
@@ -235,7 +393,6 @@ void ScoringTest::matchEnd() {
     QCOMPARE(seen[0].kind, platform::BoxKind::Plain);
     QCOMPARE(seen[0].caption, QStringLiteral("Zintra"));
     QTEST(seen[0].text, "message");
-    // The box comes with the timer already stopped and before the court is closed.
     QCOMPARE(atBox[0].interval, 0);
     QVERIFY(atBox[0].court);
     QVERIFY(atBox[0].canContinue);
@@ -247,15 +404,6 @@ void ScoringTest::matchEnd() {
     QCOMPARE(title().settings.list().Count(), 24);  // the title window reloaded its copy as it came up
     QCOMPARE(courtWindow().timer.Interval(), 0);
     QVERIFY(!courtWindow().timer.isRunning());
-    QCOMPARE(played().sides[0].games, 0);
-    QCOMPARE(played().sides[1].games, 0);
-    QCOMPARE(played().sides[0].points, 0);
-    QCOMPARE(played().sides[1].points, 0);
-    QCOMPARE(played().pointsPlayed, 0);
-    QCOMPARE(played().server, 0);
-    QCOMPARE(played().gameNo, 1);
-    QCOMPARE(played().ball.Left, 257);
-    QCOMPARE(played().ball.Top, 568);
     QVERIFY(panel().player1Serves->isChecked());
     QVERIFY(!panel().player2Serves->isChecked());
     QCOMPARE(courtWindow().serviceMessage.Caption, kChange);
@@ -286,6 +434,29 @@ void ScoringTest::lastServiceMessageOutlivesTheMatch() {
     QCOMPARE(courtWindow().timer.Interval(), 2000);
     courtWindow().timerTick();
     QCOMPARE(courtWindow().serviceMessage.Caption, QString());
+}
+
+void ScoringTest::panelFollowsCourt_data() {
+    QTest::addColumn<bool>("court");
+    QTest::addColumn<bool>("panelShown");
+    QTest::newRow("court shown, panel hidden") << true << false;
+    QTest::newRow("court shown, panel shown") << true << true;
+    QTest::newRow("court hidden, panel shown") << false << true;
+    QTest::newRow("court hidden, panel hidden") << false << false;
+}
+
+// At every tick the score panel takes the court's visibility; one that shows anew is placed above it.
+void ScoringTest::panelFollowsCourt() {
+    QFETCH(bool, court);
+    QFETCH(bool, panelShown);
+    Game g;
+    panel().setVisible(panelShown);  // showing the panel shows the court as well
+    courtWindow().setVisible(court);
+    if (panelShown) panel().move(1, 1);  // a panel already shown is not placed again
+    courtWindow().timerTick();
+    QCOMPARE(courtWindow().isVisible(), court);
+    QCOMPARE(panel().isVisible(), court);
+    if (court) QCOMPARE(panel().pos(), panelShown ? QPoint(1, 1) : QPoint(461, 52));
 }
 
 void ScoringTest::panelPlace_data() {

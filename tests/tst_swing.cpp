@@ -1,72 +1,97 @@
-// The swing of the racket: which picture each image holds after a stroke key and after each tick, for both
-// players and both kinds of delay, a stroke during a swing, and pictures that cannot be read.
+// The swing of the racket on the value: which picture each figure of a player shows after a stroke key and
+// after each tick, for both players and both kinds of delay, a stroke during a swing, and a picture that
+// cannot be loaded. On the windows: the pictures loaded from their files, the box of a step that fails, and
+// the match waiting while that box is open.
 
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "platform/ui/picture.h"
 #include "tests/fixture.h"
+#include "tests/rulesfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 using platform::AnsiChar;
+using Kind = MatchEventKind;
 
 namespace {
 
-void press(AnsiChar c) {
-    AnsiChar key = c;
-    courtWindow().keyTyped(key);
-}
-
-QImage pictureFile(const QString &name) {
-    platform::TransparentPicture p;
-    p.LoadFromFile(QStringLiteral("image/") + name + QStringLiteral(".bmp"));
-    return p.image();
-}
-
-// The files of a player's two images: the stem, then "" at rest, "1" and "2" in a swing.
-struct Images {
-    FigurePicture &main;
-    FigurePicture &twin;
-    QString mainStem;
-    QString twinStem;
-};
-
-Images imagesOf(int player) {
-    if (player == 1) return {played().sides[0].racketRight, played().sides[0].racketLeft, QStringLiteral("p1left"), QStringLiteral("p1right")};
-    return {played().sides[1].racketRight, played().sides[1].racketLeft, QStringLiteral("p2right"), QStringLiteral("p2left")};
-}
-
-// Which phase both images of the player show: 0 at rest, 1 or 2 in a swing, -1 for anything else (two
-// images that do not agree, or pictures from no file).
-int shownPhase(int player) {
-    const Images im = imagesOf(player);
-    const char *const phases[] = {"", "1", "2"};
-    for (int phase = 0; phase < 3; ++phase) {
-        if (courtWindow().figureImage(im.main.Picture.figure()) == pictureFile(im.mainStem + phases[phase]) &&
-            courtWindow().figureImage(im.twin.Picture.figure()) == pictureFile(im.twinStem + phases[phase]))
-            return phase;
-    }
-    return -1;
-}
-
-int swingOf(int player) {
-    return player == 1 ? played().sides[0].swing : played().sides[1].swing;
-}
-
 // Two players, each striking with their own key, the ball out of everyone's reach, no sound.
 constexpr AnsiChar kKey1 = 'x', kKey2 = 'y';
-void setUpStrokes(const char *delay) {
-    played().sides[0].keys.hit = kKey1;
-    played().sides[1].keys.hit = kKey2;
-    played().ball.Top = 300;
-    played().animDelay = QByteArray(delay).toInt();
-    played().animTick = 0;
+void setUpStrokes(Match &m, int delay) {
+    m.sides[0].keys.hit = kKey1;
+    m.sides[1].keys.hit = kKey2;
+    m.ball.Top = 300;
+    m.animDelay = delay;
+    m.animTick = 0;
 }
 
 AnsiChar keyOf(int player) {
     return player == 1 ? kKey1 : kKey2;
+}
+
+// Which phase both figures of the player show: 0 at rest, 1 or 2 in a swing, -1 for anything else (two
+// figures that do not agree, or the built-in pictures).
+int phaseOf(Match &m, int player) {
+    const FigureLook::Shown main = sideOf(m, player).racketRight.Picture.shown();
+    const FigureLook::Shown twin = sideOf(m, player).racketLeft.Picture.shown();
+    if (main != twin) return -1;
+    switch (main) {
+        case FigureLook::Rest:
+            return 0;
+        case FigureLook::Swing1:
+            return 1;
+        case FigureLook::Swing2:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+int loadsOf(Match &m, int player) {
+    return sideOf(m, player).racketRight.Picture.generation() +
+           sideOf(m, player).racketLeft.Picture.generation();
+}
+
+// The pictures of a player's figures loaded for a phase: the main figure's, then its twin's.
+QList<MatchEvent> phaseLoads(Match &m, int player, FigureLook::Shown shown) {
+    const FigureLook &main = sideOf(m, player).racketRight.Picture;
+    const FigureLook &twin = sideOf(m, player).racketLeft.Picture;
+    return {{Kind::Picture, main.figure(), shown, main.generation()},
+            {Kind::Picture, twin.figure(), shown, twin.generation()}};
+}
+
+// On the windows: the court's pixels of each figure against the files, which the tests tell apart.
+QImage pictureFile(const QString &path) {
+    platform::TransparentPicture p;
+    p.LoadFromFile(path.startsWith(u':') ? path : QStringLiteral("image/") + path + QStringLiteral(".bmp"));
+    return p.image();
+}
+
+// The files of a player's two figures: the stem, then "" at rest, "1" and "2" in a swing.
+struct Stems {
+    FigureLook::Figure main, twin;
+    QString mainStem, twinStem;
+};
+
+Stems stemsOf(int player) {
+    if (player == 1)
+        return {FigureLook::P1, FigureLook::PP1, QStringLiteral("p1left"), QStringLiteral("p1right")};
+    return {FigureLook::P2, FigureLook::PP2, QStringLiteral("p2right"), QStringLiteral("p2left")};
+}
+
+// Which phase the court shows for the player, by the pixels: -1 for anything else.
+int shownPhase(int player) {
+    const Stems st = stemsOf(player);
+    const char *const phases[] = {"", "1", "2"};
+    for (int phase = 0; phase < 3; ++phase) {
+        if (courtWindow().figureImage(st.main) == pictureFile(st.mainStem + phases[phase]) &&
+            courtWindow().figureImage(st.twin) == pictureFile(st.twinStem + phases[phase]))
+            return phase;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -74,34 +99,28 @@ AnsiChar keyOf(int player) {
 class TstSwing : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void initTestCase();
+    // The value.
     void strokeStartsSwing_data();
     void strokeStartsSwing();
     void timing_data();
     void timing();
     void secondStrokeStartsOver();
     void otherPlayerUndisturbed();
-    void missingPictureEndsTheKey();
-    void missingPictureEndsTheStep();
-    void missingIdlePictureKeepsPhase();
+    void failedLoadEndsTheKey();
+    void failedLoadEndsTheStep();
+    void failedRestLoadKeepsPhase();
+    // The windows.
+    void picturesDiffer();
+    void picturesShown_data();
+    void picturesShown();
+    void failedStepShown_data();
+    void failedStepShown();
     void matchWaitsWhileTheBoxIsOpen_data();
     void matchWaitsWhileTheBoxIsOpen();
 };
 
-// The tests tell the pictures apart by their pixels.
-void TstSwing::initTestCase() {
-    Game g;
-    QList<QImage> seen;
-    for (const char *stem : {"p1left", "p1right", "p2right", "p2left"}) {
-        for (const char *phase : {"", "1", "2"}) {
-            const QImage img = pictureFile(QString::fromLatin1(stem) + QString::fromLatin1(phase));
-            QVERIFY2(!seen.contains(img), stem);
-            seen << img;
-        }
-    }
-}
-
-// Each stroke key loads swing picture 1 into both of the player's images, in reach or not.
+// Each stroke key loads swing picture 1 into both of the player's figures, in reach or not, and nothing
+// into the other player's.
 void TstSwing::strokeStartsSwing_data() {
     QTest::addColumn<int>("player");
     QTest::addColumn<bool>("inReach");
@@ -114,17 +133,18 @@ void TstSwing::strokeStartsSwing_data() {
 void TstSwing::strokeStartsSwing() {
     QFETCH(int, player);
     QFETCH(bool, inReach);
-    Game g;
-    setUpStrokes("0");
-    if (inReach) played().ball.Top = imagesOf(player).main.Top;
-    const Images other = imagesOf(3 - player);
-    const int otherLoads = other.main.Picture.generation() + other.twin.Picture.generation();
-    press(keyOf(player));
-    QCOMPARE(swingOf(player), 1);
-    QCOMPARE(shownPhase(player), 1);
-    QCOMPARE(swingOf(3 - player), 0);
-    QCOMPARE(other.main.Picture.generation() + other.twin.Picture.generation(), otherLoads);
-    QVERIFY(g.boxes.boxes.isEmpty());
+    Match m;
+    setUpStrokes(m, 0);
+    if (inReach) m.ball.Top = figureOf(m, player).Top;
+    const int otherLoads = loadsOf(m, 3 - player);
+    RecordingOutside out;
+    rules::key(m, keyOf(player), out);
+    QCOMPARE(sideOf(m, player).swing, 1);
+    QCOMPARE(phaseOf(m, player), 1);
+    QCOMPARE(out.of(Kind::Picture), phaseLoads(m, player, FigureLook::Swing1));
+    QCOMPARE(sideOf(m, 3 - player).swing, 0);
+    QCOMPARE(loadsOf(m, 3 - player), otherLoads);
+    QVERIFY(!out.tellsABox());
 }
 
 // The phase shown after the stroke key and after each following tick. With delay 3, right after an animation
@@ -132,146 +152,237 @@ void TstSwing::strokeStartsSwing() {
 // loads nothing.
 void TstSwing::timing_data() {
     QTest::addColumn<int>("player");
-    QTest::addColumn<QString>("delay");
+    QTest::addColumn<int>("delay");
     QTest::addColumn<QList<int>>("phases");
     for (int player : {1, 2}) {
-        QTest::addRow("player %d, delay 0", player) << player << "0" << QList<int>{1, 2, 0, 0};
-        QTest::addRow("player %d, delay 1", player) << player << "1" << QList<int>{1, 2, 0, 0};
+        QTest::addRow("player %d, delay 0", player) << player << 0 << QList<int>{1, 2, 0, 0};
+        QTest::addRow("player %d, delay 1", player) << player << 1 << QList<int>{1, 2, 0, 0};
         QTest::addRow("player %d, delay 3", player)
-            << player << "3" << QList<int>{1, 1, 1, 2, 2, 2, 0, 0, 0, 0};
+            << player << 3 << QList<int>{1, 1, 1, 2, 2, 2, 0, 0, 0, 0};
     }
 }
 
 void TstSwing::timing() {
     QFETCH(int, player);
-    QFETCH(QString, delay);
+    QFETCH(int, delay);
     QFETCH(QList<int>, phases);
-    Game g;
-    setUpStrokes(qPrintable(delay));
-    press(keyOf(player));
-    QCOMPARE(shownPhase(player), phases[0]);
+    Match m;
+    setUpStrokes(m, delay);
+    RecordingOutside out;
+    rules::key(m, keyOf(player), out);
+    QCOMPARE(phaseOf(m, player), phases[0]);
     int loadsAtRest = -1;
     for (int tick = 1; tick < phases.size(); ++tick) {
-        courtWindow().timerTick();
-        QCOMPARE(shownPhase(player), phases[tick]);
-        QCOMPARE(swingOf(player), phases[tick]);
+        rules::tick(m, out);
+        QCOMPARE(phaseOf(m, player), phases[tick]);
+        QCOMPARE(sideOf(m, player).swing, phases[tick]);
         if (phases[tick] == 0) {
-            const int loads = imagesOf(player).main.Picture.generation();
+            const int loads = loadsOf(m, player);
             if (loadsAtRest >= 0) QCOMPARE(loads, loadsAtRest);
             loadsAtRest = loads;
         }
     }
-    QVERIFY(g.boxes.boxes.isEmpty());
+    QVERIFY(!out.tellsABox());
 }
 
 // A stroke key during a swing loads picture 1 again and the swing starts over.
 void TstSwing::secondStrokeStartsOver() {
-    Game g;
-    setUpStrokes("0");
-    press(kKey1);
-    courtWindow().timerTick();
-    QCOMPARE(shownPhase(1), 2);
-    press(kKey1);
-    QCOMPARE(played().sides[0].swing, 1);
-    QCOMPARE(shownPhase(1), 1);
-    courtWindow().timerTick();
-    QCOMPARE(shownPhase(1), 2);
-    courtWindow().timerTick();
-    QCOMPARE(shownPhase(1), 0);
-    // Even in phase 1 a stroke key reloads picture 1.
-    press(kKey1);
-    const int loads = played().sides[0].racketRight.Picture.generation();
-    press(kKey1);
-    QCOMPARE(played().sides[0].racketRight.Picture.generation(), loads + 1);
-    QCOMPARE(shownPhase(1), 1);
+    Match m;
+    setUpStrokes(m, 0);
+    RecordingOutside out;
+    rules::key(m, kKey1, out);
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 1), 2);
+    rules::key(m, kKey1, out);
+    QCOMPARE(m.sides[0].swing, 1);
+    QCOMPARE(phaseOf(m, 1), 1);
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 1), 2);
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 1), 0);
+    // Even in phase 1 a stroke key loads picture 1 again.
+    rules::key(m, kKey1, out);
+    const int loads = m.sides[0].racketRight.Picture.generation();
+    out.clear();
+    rules::key(m, kKey1, out);
+    QCOMPARE(m.sides[0].racketRight.Picture.generation(), loads + 1);
+    QCOMPARE(out.of(Kind::Picture), phaseLoads(m, 1, FigureLook::Swing1));
+    QCOMPARE(phaseOf(m, 1), 1);
 }
 
 // One player's stroke leaves the other player's swing where it was.
 void TstSwing::otherPlayerUndisturbed() {
-    Game g;
-    setUpStrokes("0");
-    press(kKey2);
-    courtWindow().timerTick();
-    QCOMPARE(shownPhase(2), 2);
-    press(kKey1);
-    QCOMPARE(shownPhase(1), 1);
-    QCOMPARE(shownPhase(2), 2);
-    QCOMPARE(played().sides[1].swing, 2);
-    courtWindow().timerTick();
-    QCOMPARE(shownPhase(1), 2);
-    QCOMPARE(shownPhase(2), 0);
-    press(kKey2);
-    QCOMPARE(shownPhase(1), 2);
-    QCOMPARE(shownPhase(2), 1);
+    Match m;
+    setUpStrokes(m, 0);
+    RecordingOutside out;
+    rules::key(m, kKey2, out);
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 2), 2);
+    rules::key(m, kKey1, out);
+    QCOMPARE(phaseOf(m, 1), 1);
+    QCOMPARE(phaseOf(m, 2), 2);
+    QCOMPARE(m.sides[1].swing, 2);
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 1), 2);
+    QCOMPARE(phaseOf(m, 2), 0);
+    rules::key(m, kKey2, out);
+    QCOMPARE(phaseOf(m, 1), 2);
+    QCOMPARE(phaseOf(m, 2), 1);
 }
 
-// A swing picture that cannot be read: one error box, and nothing more is done for that character, neither
-// the rest of the stroke nor the later bindings; what came before stays done.
-void TstSwing::missingPictureEndsTheKey() {
+// The twin's swing picture cannot be loaded: the step fails there, and nothing more is done for that
+// character, neither the rest of the stroke nor the later bindings; what came before stays done, and the
+// twin keeps the picture it had.
+void TstSwing::failedLoadEndsTheKey() {
+    Match m;
+    m.soundOn = true;
+    m.sides[0].keys.right = 'x';
+    m.sides[0].keys.hit = 'x';
+    m.sides[0].keys.mirror = 'x';
+    m.sides[1].keys.right = 'x';
+    m.sides[1].keys.hit = 'x';
+    m.ball.Left = 257;
+    m.ball.Top = 584;
+    setFlight(m, 7, 3, -3);
+    const FigureLook twinBefore = m.sides[0].racketLeft.Picture;
+    RecordingOutside out;
+    out.failAt(Kind::Picture, 2);
+    QVERIFY_THROWS_EXCEPTION(RefusedEvent, rules::key(m, 'x', out));
+    QCOMPARE(out.events.last(),
+             (MatchEvent{Kind::Picture, FigureLook::PP1, FigureLook::Swing1, twinBefore.generation() + 1}));
+    QCOMPARE(m.sides[0].dx, 10);
+    QCOMPARE(m.sides[0].racketRight.Picture.shown(), FigureLook::Swing1);
+    QVERIFY(m.sides[0].racketLeft.Picture == twinBefore);
+    QCOMPARE(m.sides[0].swing, 0);
+    QCOMPARE(m.ballDX, 7);
+    QCOMPARE(m.ballDY, 3);
+    QCOMPARE(m.spin, -3);
+    QCOMPARE(m.soundNo, 0);
+    QVERIFY(!out.has(Kind::Sound));
+    QCOMPARE(m.sides[1].dx, 0);
+    QCOMPARE(m.sides[1].swing, 0);
+}
+
+// A picture that cannot be loaded at an animation step: the step ends there, so player 2 waits a step, and
+// the next step goes on as if the failed one had not been.
+void TstSwing::failedLoadEndsTheStep() {
+    Match m;
+    setUpStrokes(m, 0);
+    m.sides[1].keys.hit = kKey1;
+    RecordingOutside out;
+    rules::key(m, kKey1, out);
+    out.clear();
+    out.failAt(Kind::Picture);
+    QVERIFY_THROWS_EXCEPTION(RefusedEvent, rules::tick(m, out));
+    QCOMPARE(out.events.last().a, FigureLook::P1);
+    QCOMPARE(out.events.last().b, FigureLook::Swing2);
+    QCOMPARE(m.sides[0].swing, 2);
+    QCOMPARE(m.sides[0].racketRight.Picture.shown(), FigureLook::Swing1);
+    QCOMPARE(m.sides[1].swing, 1);
+    QCOMPARE(phaseOf(m, 2), 1);
+    out.clear();
+    rules::tick(m, out);
+    QCOMPARE(phaseOf(m, 1), 0);
+    QCOMPARE(phaseOf(m, 2), 2);
+    QCOMPARE(out.of(Kind::Picture),
+             phaseLoads(m, 1, FigureLook::Rest) + phaseLoads(m, 2, FigureLook::Swing2));
+}
+
+// The rest picture cannot be loaded at the step that ends a swing: the pictures of phase 2 stay, and the
+// phase is not set back to rest.
+void TstSwing::failedRestLoadKeepsPhase() {
+    Match m;
+    setUpStrokes(m, 0);
+    RecordingOutside out;
+    rules::key(m, kKey1, out);
+    rules::tick(m, out);
+    out.failAt(Kind::Picture);
+    QVERIFY_THROWS_EXCEPTION(RefusedEvent, rules::tick(m, out));
+    QCOMPARE(out.events.last().b, FigureLook::Rest);
+    QCOMPARE(m.sides[0].swing, 3);
+    QCOMPARE(phaseOf(m, 1), 2);
+}
+
+// The tests on the windows tell the pictures apart by their pixels.
+void TstSwing::picturesDiffer() {
     Game g;
-    QVERIFY(QFile::remove(g.dir.file("image/p1right1.bmp")));
-    played().soundOn = true;
-    played().sides[0].keys.right = 'x';
-    played().sides[0].keys.hit = 'x';
-    played().sides[0].keys.mirror = 'x';
-    played().sides[1].keys.right = 'x';
-    played().sides[1].keys.hit = 'x';
-    played().ball.Left = 257;
-    played().ball.Top = 584;
-    played().ballDX = 7;
-    played().ballDY = 3;
-    played().spin = -3;
-    const int twinLoads = played().sides[0].racketLeft.Picture.generation();
-    press('x');
+    QList<QImage> seen;
+    for (const char *stem : {"p1left", "p1right", "p2right", "p2left"}) {
+        for (const char *phase : {"", "1", "2"}) {
+            const QImage img = pictureFile(QString::fromLatin1(stem) + QString::fromLatin1(phase));
+            QVERIFY2(!seen.contains(img), stem);
+            seen << img;
+        }
+    }
+}
+
+// The court loads each picture the match shows from its file: the swing's two and the rest picture, for
+// each figure of both players.
+void TstSwing::picturesShown_data() {
+    QTest::addColumn<int>("player");
+    QTest::newRow("player 1") << 1;
+    QTest::newRow("player 2") << 2;
+}
+
+void TstSwing::picturesShown() {
+    QFETCH(int, player);
+    Game g;
+    setUpStrokes(played(), 0);
+    courtWindow().keyTyped(keyOf(player));
+    QCOMPARE(shownPhase(player), 1);
+    courtWindow().timerTick();
+    QCOMPARE(shownPhase(player), 2);
+    courtWindow().timerTick();
+    QCOMPARE(shownPhase(player), 0);
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+// A step that fails on the court: one error box that says why, and each figure keeps the picture it had.
+// Player 1 strikes, and the ticks follow.
+void TstSwing::failedStepShown_data() {
+    QTest::addColumn<QString>("missing");  // the picture file removed
+    QTest::addColumn<bool>("delayValid");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("main");  // what player 1's figures show after
+    QTest::addColumn<QString>("twin");
+    QTest::newRow("swing picture at the key")
+        << "p1right1" << true << 0 << "Cannot open file image/p1right1.bmp."
+        << "p1left1"
+        << ":/figures/pp1.bmp";
+    QTest::newRow("swing picture at a tick")
+        << "p1left2" << true << 1 << "Cannot open file image/p1left2.bmp."
+        << "p1left1"
+        << "p1right1";
+    QTest::newRow("rest picture at the swing's end")
+        << "p1left" << true << 2 << "Cannot open file image/p1left.bmp."
+        << "p1left2"
+        << "p1right2";
+    QTest::newRow("a delay that is no integer") << "" << false << 1 << "'0' is not a valid integer value."
+                                                << "p1left1"
+                                                << "p1right1";
+}
+
+void TstSwing::failedStepShown() {
+    QFETCH(QString, missing);
+    QFETCH(bool, delayValid);
+    QFETCH(int, ticks);
+    QFETCH(QString, main);
+    QFETCH(QString, twin);
+    Game g;
+    if (!missing.isEmpty()) QVERIFY(QFile::remove(g.dir.file("image/" + missing + ".bmp")));
+    setUpStrokes(played(), 0);
+    played().animDelayValid = delayValid;
+    courtWindow().keyTyped(kKey1);
+    for (int i = 0; i < ticks; ++i) courtWindow().timerTick();
     QCOMPARE(g.boxes.boxes.size(), 1);
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1right1.bmp")));
-    QCOMPARE(played().sides[0].dx, 10);
-    QCOMPARE(courtWindow().figureImage(played().sides[0].racketRight.Picture.figure()), pictureFile(QStringLiteral("p1left1")));
-    QCOMPARE(played().sides[0].racketLeft.Picture.generation(), twinLoads);
-    QCOMPARE(played().sides[0].swing, 0);
-    QCOMPARE(played().ballDX, 7);
-    QCOMPARE(played().ballDY, 3);
-    QCOMPARE(played().spin, -3);
-    QCOMPARE(played().soundNo, 0);
-    QVERIFY(!courtWindow().sounds.miss.hasSound() && !courtWindow().sounds.hit.hasSound());
-    QCOMPARE(played().sides[1].dx, 0);
-    QCOMPARE(played().sides[1].swing, 0);
-}
-
-// A picture missing at an animation step: one box, and the step ends there, so player 2 waits a step.
-void TstSwing::missingPictureEndsTheStep() {
-    Game g;
-    setUpStrokes("0");
-    played().sides[1].keys.hit = kKey1;
-    press(kKey1);
-    QVERIFY(QFile::remove(g.dir.file("image/p1left2.bmp")));
+    QTEST(g.boxes.boxes[0].text, "box");
+    QVERIFY(courtWindow().figureImage(FigureLook::P1) == pictureFile(main));
+    QVERIFY(courtWindow().figureImage(FigureLook::PP1) == pictureFile(twin));
+    // The next tick does not try the failed picture again; a delay that is no integer fails every tick.
     courtWindow().timerTick();
-    QCOMPARE(g.boxes.boxes.size(), 1);
-    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left2.bmp")));
-    QCOMPARE(played().sides[0].swing, 2);
-    QCOMPARE(played().sides[1].swing, 1);
-    QCOMPARE(shownPhase(2), 1);
-    courtWindow().timerTick();
-    QCOMPARE(g.boxes.boxes.size(), 1);
-    QCOMPARE(shownPhase(1), 0);
-    QCOMPARE(shownPhase(2), 2);
-}
-
-// The idle pictures missing at the step that ends a swing: the box, the pictures of phase 2 stay, and the
-// phase is not set back to rest.
-void TstSwing::missingIdlePictureKeepsPhase() {
-    Game g;
-    setUpStrokes("0");
-    press(kKey1);
-    courtWindow().timerTick();
-    QVERIFY(QFile::remove(g.dir.file("image/p1left.bmp")));
-    courtWindow().timerTick();
-    QCOMPARE(g.boxes.boxes.size(), 1);
-    QVERIFY(g.boxes.boxes[0].text.contains(QStringLiteral("image/p1left.bmp")));
-    QCOMPARE(played().sides[0].swing, 3);
-    QCOMPARE(courtWindow().figureImage(played().sides[0].racketRight.Picture.figure()), pictureFile(QStringLiteral("p1left2")));
-    QCOMPARE(courtWindow().figureImage(played().sides[0].racketLeft.Picture.figure()), pictureFile(QStringLiteral("p1right2")));
+    QCOMPARE(g.boxes.boxes.size(), delayValid ? 1 : 2);
 }
 
 void TstSwing::matchWaitsWhileTheBoxIsOpen_data() {
@@ -307,7 +418,8 @@ void TstSwing::matchWaitsWhileTheBoxIsOpen() {
         bool operator==(const State &) const = default;
     };
     const auto now = [] {
-        return State{played().ball.Left, played().ball.Top, played().sides[1].racketRight.Left, played().sides[0].points + played().sides[1].points};
+        return State{played().ball.Left, played().ball.Top, played().sides[1].racketRight.Left,
+                     played().sides[0].points + played().sides[1].points};
     };
     QList<platform::Box> boxes;
     State atOpen{}, atClose{};
@@ -318,7 +430,7 @@ void TstSwing::matchWaitsWhileTheBoxIsOpen() {
         atClose = now();
         return true;
     });
-    press(kKey1);
+    courtWindow().keyTyped(kKey1);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, platform::BoxKind::Error);
     QVERIFY(atOpen == atClose);

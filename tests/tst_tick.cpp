@@ -1,41 +1,17 @@
-// The match tick: the order of its steps, the figures' turning and limits, the ball at the side and end
-// lines, the score panel kept at the court's visibility, and the pacing of the swings.
+// The match tick on a value: the order of its steps and the events it makes, the figures' turning and
+// limits, the ball at the side and end lines, the pacing of the swings, and the bot's turn in it.
 
-#include "app/titlewindow.h"
-#include "match/courtwindow.h"
-#include "match/scorepanel.h"
-#include "tests/fixture.h"
+#include "tests/rulesfixture.h"
 
-#include <QLabel>
 #include <QTest>
 
-namespace {
-
-// A rally in mid-court with nothing moving: the ball between the halves, the figures at home.
-void quietRally() {
-    played().ball.Left = 257;
-    played().ball.Top = 300;
-    played().ballDX = 0;
-    played().ballDY = 0;
-    played().spin = 0;
-    played().sides[0].dx = 0;
-    played().sides[1].dx = 0;
-    played().gameNo = 1;
-}
-
-FigurePicture &figure(int player) {
-    return player == 1 ? played().sides[0].racketRight : played().sides[1].racketRight;
-}
-
-FigurePicture &twin(int player) {
-    return player == 1 ? played().sides[0].racketLeft : played().sides[1].racketLeft;
-}
-
-}  // namespace
+using Kind = MatchEventKind;
 
 class TickTest : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void events_data();
+    void events();
     void facing_data();
     void facing();
     void spinThenFacingThenMove();
@@ -47,9 +23,6 @@ class TickTest : public QObject {
     void sideLines();
     void endLines_data();
     void endLines();
-    void scorePanelFollowsCourt_data();
-    void scorePanelFollowsCourt();
-    void clearsMessageAndRunsAtFullPace();
     void animationPacing_data();
     void animationPacing();
     void badDelayEndsTickAfterEverythingElse();
@@ -59,6 +32,37 @@ class TickTest : public QObject {
     void botServesInTheTickOfThePoint();
     void firstTickPutsTwinsInPlace();
 };
+
+// Every tick first has the score panel follow the court, then runs at full pace, which ends a two-second
+// pause, and clears the message of the last one.
+void TickTest::events_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<QList<MatchEvent>>("want");
+    QTest::newRow("at full pace") << 1 << false << QList<MatchEvent>{{Kind::FollowCourt}};
+    QTest::newRow("after a pause") << 2000 << false
+                                   << QList<MatchEvent>{{Kind::FollowCourt}, {Kind::Interval, 0, 0, 1}};
+    QTest::newRow("stopped") << 0 << false
+                             << QList<MatchEvent>{{Kind::FollowCourt}, {Kind::Interval, 0, 0, 1}};
+    QTest::newRow("the message, at full pace")
+        << 1 << true << QList<MatchEvent>{{Kind::FollowCourt}, {Kind::ServiceChange, 0}};
+    QTest::newRow("the message after a pause")
+        << 2000 << true
+        << QList<MatchEvent>{{Kind::FollowCourt}, {Kind::Interval, 0, 0, 1}, {Kind::ServiceChange, 0}};
+}
+
+void TickTest::events() {
+    QFETCH(int, interval);
+    QFETCH(bool, message);
+    Match m = quietRally();
+    m.interval = interval;
+    m.serviceChange = message;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QTEST(out.events, "want");
+    QCOMPARE(m.interval, 1);
+    QVERIFY(!m.serviceChange);
+}
 
 // Only the main picture's visibility is tested; the twin follows it, whatever the twin showed before.
 void TickTest::facing_data() {
@@ -93,83 +97,81 @@ void TickTest::facing() {
     QFETCH(int, ballLeft);
     QFETCH(bool, mainBefore);
     QFETCH(bool, twinBefore);
-    Game g;
-    quietRally();
-    played().ball.Left = ballLeft;
-    figure(player).Visible = mainBefore;
-    twin(player).Visible = twinBefore;
-    courtWindow().timerTick();
-    QTEST(figure(player).Visible, "mainAfter");
-    QTEST(twin(player).Visible, "twinAfter");
-    QVERIFY(g.boxes.boxes.isEmpty());
+    Match m = quietRally();
+    m.ball.Left = ballLeft;
+    figureOf(m, player).Visible = mainBefore;
+    sideOf(m, player).racketLeft.Visible = twinBefore;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QTEST(figureOf(m, player).Visible, "mainAfter");
+    QTEST(sideOf(m, player).racketLeft.Visible, "twinAfter");
+    QVERIFY(!out.tellsABox());
 }
 
 // The figures face the ball where the spin has put it, before its own step carries it on.
 void TickTest::spinThenFacingThenMove() {
-    Game g;
-    quietRally();
-    played().sides[0].racketRight.Visible = true;
-    played().sides[0].racketLeft.Visible = false;
-    played().spin = -3;    // centre 263 - 3 = 260, left of the figure's 263
-    played().ballDX = 20;  // would put the centre right of it, were the step taken first
-    courtWindow().timerTick();
-    QVERIFY(!played().sides[0].racketRight.Visible);
-    QVERIFY(played().sides[0].racketLeft.Visible);
-    QCOMPARE(played().ball.Left, 257 - 3 + 20);
-    QCOMPARE(played().spin, -3);
+    Match m = quietRally();
+    m.sides[0].racketRight.Visible = true;
+    m.sides[0].racketLeft.Visible = false;
+    m.spin = -3;    // centre 263 - 3 = 260, left of the figure's 263
+    m.ballDX = 20;  // would put the centre right of it, were the step taken first
+    RecordingOutside out;
+    rules::tick(m, out);
+    QVERIFY(!m.sides[0].racketRight.Visible);
+    QVERIFY(m.sides[0].racketLeft.Visible);
+    QCOMPARE(m.ball.Left, 257 - 3 + 20);
+    QCOMPARE(m.spin, -3);
 }
 
 void TickTest::twinsTakeThePlaceBeforeTheMoves() {
-    Game g;
-    quietRally();
-    played().sides[0].racketRight.Left = 100;
-    played().sides[0].racketRight.Top = 312;  // above its half: the clamp comes after the copy
-    played().sides[0].dx = 10;
-    played().sides[1].racketRight.Left = 300;
-    played().sides[1].racketRight.Top = 289;
-    played().sides[1].dx = -10;
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[0].racketLeft.Left, 100);
-    QCOMPARE(played().sides[0].racketLeft.Top, 312);
-    QCOMPARE(played().sides[1].racketLeft.Left, 300);
-    QCOMPARE(played().sides[1].racketLeft.Top, 289);
-    QCOMPARE(played().sides[0].racketRight.Left, 110);
-    QCOMPARE(played().sides[0].racketRight.Top, 328);
-    QCOMPARE(played().sides[1].racketRight.Left, 290);
-    QCOMPARE(played().sides[1].racketRight.Top, 280);
+    Match m = quietRally();
+    m.sides[0].racketRight.Left = 100;
+    m.sides[0].racketRight.Top = 312;  // above its half: the clamp comes after the copy
+    m.sides[0].dx = 10;
+    m.sides[1].racketRight.Left = 300;
+    m.sides[1].racketRight.Top = 289;
+    m.sides[1].dx = -10;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QCOMPARE(m.sides[0].racketLeft.Left, 100);
+    QCOMPARE(m.sides[0].racketLeft.Top, 312);
+    QCOMPARE(m.sides[1].racketLeft.Left, 300);
+    QCOMPARE(m.sides[1].racketLeft.Top, 289);
+    QCOMPARE(m.sides[0].racketRight.Left, 110);
+    QCOMPARE(m.sides[0].racketRight.Top, 328);
+    QCOMPARE(m.sides[1].racketRight.Left, 290);
+    QCOMPARE(m.sides[1].racketRight.Top, 280);
     // The next tick brings the twins up to where the figures were left.
-    played().sides[0].dx = 0;
-    played().sides[1].dx = 0;
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[0].racketLeft.Left, 110);
-    QCOMPARE(played().sides[0].racketLeft.Top, 328);
-    QCOMPARE(played().sides[1].racketLeft.Left, 290);
-    QCOMPARE(played().sides[1].racketLeft.Top, 280);
+    m.sides[0].dx = 0;
+    m.sides[1].dx = 0;
+    rules::tick(m, out);
+    QCOMPARE(m.sides[0].racketLeft.Left, 110);
+    QCOMPARE(m.sides[0].racketLeft.Top, 328);
+    QCOMPARE(m.sides[1].racketLeft.Left, 290);
+    QCOMPARE(m.sides[1].racketLeft.Top, 280);
 }
 
 void TickTest::movesByTheSteps() {
-    Game g;
-    quietRally();
-    played().ball.Left = 200;
-    played().ball.Top = 300;
-    played().ballDX = 7;
-    played().ballDY = -12;
-    played().spin = 3;
-    played().sides[0].dx = -10;
-    played().sides[1].dx = 10;
+    Match m = quietRally();
+    m.ball.Left = 200;
+    m.ball.Top = 300;
+    setFlight(m, 7, -12, 3);
+    m.sides[0].dx = -10;
+    m.sides[1].dx = 10;
+    RecordingOutside out;
     for (int tick = 1; tick <= 3; ++tick) {
-        courtWindow().timerTick();
-        QCOMPARE(played().ball.Left, 200 + tick * 10);
-        QCOMPARE(played().ball.Top, 300 - tick * 12);
-        QCOMPARE(played().sides[0].racketRight.Left, 230 - tick * 10);
-        QCOMPARE(played().sides[1].racketRight.Left, 230 + tick * 10);
+        rules::tick(m, out);
+        QCOMPARE(m.ball.Left, 200 + tick * 10);
+        QCOMPARE(m.ball.Top, 300 - tick * 12);
+        QCOMPARE(m.sides[0].racketRight.Left, 230 - tick * 10);
+        QCOMPARE(m.sides[1].racketRight.Left, 230 + tick * 10);
     }
     // Figures move only sideways in the tick; the steps stay as they were.
-    QCOMPARE(played().sides[0].racketRight.Top, 584);
-    QCOMPARE(played().sides[1].racketRight.Top, 24);
-    QCOMPARE(played().ballDX, 7);
-    QCOMPARE(played().ballDY, -12);
-    QCOMPARE(played().spin, 3);
+    QCOMPARE(m.sides[0].racketRight.Top, 584);
+    QCOMPARE(m.sides[1].racketRight.Top, 24);
+    QCOMPARE(m.ballDX, 7);
+    QCOMPARE(m.ballDY, -12);
+    QCOMPARE(m.spin, 3);
 }
 
 void TickTest::clamps_data() {
@@ -202,18 +204,18 @@ void TickTest::clamps() {
     QFETCH(int, left);
     QFETCH(int, top);
     QFETCH(int, step);
-    Game g;
-    quietRally();
-    figure(player).Left = left;
-    figure(player).Top = top;
-    (player == 1 ? played().sides[0].dx : played().sides[1].dx) = step;
-    courtWindow().timerTick();
-    QTEST(figure(player).Left, "wantLeft");
-    QTEST(figure(player).Top, "wantTop");
-    QCOMPARE(player == 1 ? played().sides[0].dx : played().sides[1].dx, step);
+    Match m = quietRally();
+    figureOf(m, player).Left = left;
+    figureOf(m, player).Top = top;
+    sideOf(m, player).dx = step;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QTEST(figureOf(m, player).Left, "wantLeft");
+    QTEST(figureOf(m, player).Top, "wantTop");
+    QCOMPARE(sideOf(m, player).dx, step);
     // The other figure stays at home.
-    QCOMPARE(figure(3 - player).Left, 230);
-    QCOMPARE(figure(3 - player).Top, player == 1 ? 24 : 584);
+    QCOMPARE(figureOf(m, 3 - player).Left, 230);
+    QCOMPARE(figureOf(m, 3 - player).Top, player == 1 ? 24 : 584);
 }
 
 void TickTest::sideLines_data() {
@@ -237,20 +239,18 @@ void TickTest::sideLines() {
     QFETCH(int, dx);
     QFETCH(int, spin);
     QFETCH(QList<int>, lefts);
-    Game g;
-    quietRally();
-    played().ball.Left = left;
-    played().ball.Top = 100;
-    played().ballDX = dx;
-    played().ballDY = 10;
-    played().spin = spin;
+    Match m = quietRally();
+    m.ball.Left = left;
+    m.ball.Top = 100;
+    setFlight(m, dx, 10, spin);
+    RecordingOutside out;
     for (int i = 0; i < lefts.size(); ++i) {
-        courtWindow().timerTick();
-        QCOMPARE(played().ball.Left, lefts[i]);
-        QCOMPARE(played().ball.Top, 100 + (i + 1) * 10);
+        rules::tick(m, out);
+        QCOMPARE(m.ball.Left, lefts[i]);
+        QCOMPARE(m.ball.Top, 100 + (i + 1) * 10);
     }
-    QTEST(played().ballDX, "wantDX");
-    QCOMPARE(played().spin, spin);
+    QTEST(m.ballDX, "wantDX");
+    QCOMPARE(m.spin, spin);
 }
 
 void TickTest::endLines_data() {
@@ -275,103 +275,75 @@ void TickTest::endLines() {
     QFETCH(int, top);
     QFETCH(int, dy);
     QFETCH(int, server);
-    Game g;
-    quietRally();
-    played().server = server;
-    played().ball.Left = 100;
-    played().ball.Top = top;
-    played().ballDY = dy;
-    played().ballDX = 5;
-    courtWindow().timerTick();
-    QTEST(played().sides[0].points, "points1");
-    QTEST(played().sides[1].points, "points2");
-    QCOMPARE(played().pointsPlayed, played().sides[0].points + played().sides[1].points);
-    QTEST(played().ball.Top, "wantTop");
-    if (played().pointsPlayed) {
-        QCOMPARE(played().ball.Left, 257);
-        QCOMPARE(played().ballDX, 0);
-        QCOMPARE(played().ballDY, 0);
-        // The point is shown in the current game's cell.
-        QCOMPARE((played().sides[0].points ? panel().game1Player1 : panel().game1Player2)->text(), QStringLiteral("1"));
+    Match m = quietRally();
+    m.server = server;
+    m.ball.Left = 100;
+    m.ball.Top = top;
+    m.ballDY = dy;
+    m.ballDX = 5;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QTEST(m.sides[0].points, "points1");
+    QTEST(m.sides[1].points, "points2");
+    QCOMPARE(m.pointsPlayed, m.sides[0].points + m.sides[1].points);
+    QTEST(m.ball.Top, "wantTop");
+    if (!m.pointsPlayed) {
+        QVERIFY(!out.has(Kind::ScoreCell));
+        QVERIFY(!out.has(Kind::ServerMark));
+        return;
     }
-}
-
-void TickTest::scorePanelFollowsCourt_data() {
-    QTest::addColumn<bool>("court");
-    QTest::addColumn<bool>("panelShown");
-    QTest::newRow("court shown, panel hidden") << true << false;
-    QTest::newRow("court shown, panel shown") << true << true;
-    QTest::newRow("court hidden, panel shown") << false << true;
-    QTest::newRow("court hidden, panel hidden") << false << false;
-}
-
-void TickTest::scorePanelFollowsCourt() {
-    QFETCH(bool, court);
-    QFETCH(bool, panelShown);
-    Game g;
-    quietRally();
-    panel().setVisible(panelShown);  // showing the panel shows the court as well
-    courtWindow().setVisible(court);
-    if (panelShown) panel().move(1, 1);  // a panel already shown is not placed again
-    courtWindow().timerTick();
-    QCOMPARE(courtWindow().isVisible(), court);
-    QCOMPARE(panel().isVisible(), court);
-    if (court) QCOMPARE(panel().pos(), panelShown ? QPoint(1, 1) : QPoint(461, 52));
-}
-
-// Every tick clears the message of the last one and ends a two-second pause.
-void TickTest::clearsMessageAndRunsAtFullPace() {
-    Game g;
-    quietRally();
-    played().serviceChange = true;
-    courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
-    courtWindow().local().setInterval(2000);
-    courtWindow().timerTick();
-    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
-    QCOMPARE(courtWindow().timer.Interval(), 1);
-    QVERIFY(courtWindow().timer.isRunning());
+    QCOMPARE(m.ball.Left, 257);
+    QCOMPARE(m.ballDX, 0);
+    QCOMPARE(m.ballDY, 0);
+    // The point is shown in the current game's cell, and the server marked.
+    const std::uint8_t winner = m.sides[0].points ? 1 : 2;
+    QCOMPARE(out.of(Kind::ScoreCell), (QList<MatchEvent>{{Kind::ScoreCell, winner, 1, 1}}));
+    QCOMPARE(out.of(Kind::ServerMark), (QList<MatchEvent>{{Kind::ServerMark, std::uint8_t(server + 1)}}));
 }
 
 void TickTest::animationPacing_data() {
-    QTest::addColumn<QString>("delay");
+    QTest::addColumn<int>("delay");
     QTest::addColumn<QList<int>>("ticks");  // animTick after each tick
-    QTest::newRow("every third tick") << QStringLiteral("3") << QList<int>{1, 2, 0, 1, 2, 0, 1};
-    QTest::newRow("every tick at 1") << QStringLiteral("1") << QList<int>{0, 0, 0};
-    QTest::newRow("every tick at 0") << QStringLiteral("0") << QList<int>{0, 0, 0};
-    QTest::newRow("every tenth tick") << QStringLiteral("10") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1};
+    QTest::newRow("every third tick") << 3 << QList<int>{1, 2, 0, 1, 2, 0, 1};
+    QTest::newRow("every tick at 1") << 1 << QList<int>{0, 0, 0};
+    QTest::newRow("every tick at 0") << 0 << QList<int>{0, 0, 0};
+    QTest::newRow("every tenth tick") << 10 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1};
 }
 
 // The swings advance when the counter reaches the delay, read afresh at every tick.
 void TickTest::animationPacing() {
-    QFETCH(QString, delay);
+    QFETCH(int, delay);
     QFETCH(QList<int>, ticks);
-    Game g;
-    quietRally();
-    played().animDelay = delay.toInt();
-    played().animTick = 0;
+    Match m = quietRally();
+    m.animDelay = delay;
+    m.animTick = 0;
+    RecordingOutside out;
     for (int want : ticks) {
-        courtWindow().timerTick();
-        QCOMPARE(played().animTick, want);
+        rules::tick(m, out);
+        QCOMPARE(m.animTick, want);
     }
-    QVERIFY(g.boxes.boxes.isEmpty());
+    QVERIFY(!out.tellsABox());
 }
 
-// A delay that is no number fails the last step only: the rally has moved, the box says why.
+// A delay that is no number fails the last step only: the rally has moved, the message is gone, the
+// failure is told last, and the swings wait.
 void TickTest::badDelayEndsTickAfterEverythingElse() {
-    Game g;
-    quietRally();
-    played().animDelay = 0;
-    played().animDelayValid = false;
-    played().ballDY = 5;
-    played().serviceChange = true;
-    courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
-    courtWindow().timerTick();
-    QCOMPARE(played().ball.Top, 305);
-    QCOMPARE(courtWindow().serviceMessage.Caption, QString());
-    QCOMPARE(played().animTick, 1);
-    QCOMPARE(g.boxes.boxes.size(), 1);
-    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
-    QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("'0' is not a valid integer value."));
+    Match m = quietRally();
+    m.animDelay = 0;
+    m.animDelayValid = false;
+    m.ballDY = 5;
+    m.serviceChange = true;
+    m.sides[0].swing = 1;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QCOMPARE(m.ball.Top, 305);
+    QVERIFY(!m.serviceChange);
+    QVERIFY(out.has(Kind::ServiceChange));
+    QCOMPARE(m.animTick, 1);
+    QCOMPARE(m.sides[0].swing, 1);
+    QVERIFY(!out.has(Kind::Picture));
+    QCOMPARE(out.of(Kind::Failed).size(), 1);
+    QCOMPARE(out.events.last(), (MatchEvent{Kind::Failed, std::uint8_t(MatchFailure::Delay)}));
 }
 
 void TickTest::botOnlyWithFlag_data() {
@@ -383,18 +355,18 @@ void TickTest::botOnlyWithFlag_data() {
 // The bot steers player 2 only under the flag: here it sets off after a ball far to its right.
 void TickTest::botOnlyWithFlag() {
     QFETCH(bool, bot);
-    Game g;
-    quietRally();
-    played().bot = bot;
-    played().ball.Left = 450;
-    played().ball.Top = 100;
-    played().ballDY = -5;
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[1].dx, bot ? 10 : 0);
-    QCOMPARE(played().sides[1].racketRight.Left, 230);
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[1].racketRight.Left, bot ? 240 : 230);
-    QCOMPARE(played().ballDY, -5);
+    Match m = quietRally();
+    m.bot = bot;
+    m.ball.Left = 450;
+    m.ball.Top = 100;
+    m.ballDY = -5;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QCOMPARE(m.sides[1].dx, bot ? 10 : 0);
+    QCOMPARE(m.sides[1].racketRight.Left, 230);
+    rules::tick(m, out);
+    QCOMPARE(m.sides[1].racketRight.Left, bot ? 240 : 230);
+    QCOMPARE(m.ballDY, -5);
 }
 
 void TickTest::botServesInTheTickOfThePoint_data() {
@@ -407,35 +379,36 @@ void TickTest::botServesInTheTickOfThePoint_data() {
 // and the ball starts to move at the next one.
 void TickTest::botServesInTheTickOfThePoint() {
     QFETCH(bool, bot);
-    Game g;
-    quietRally();
-    played().bot = bot;
-    played().server = 1;
-    played().ball.Top = 2;
-    played().ballDY = -5;
-    courtWindow().timerTick();
-    QCOMPARE(played().sides[0].points, 1);
-    QCOMPARE(QPoint(played().ball.Left, played().ball.Top), QPoint(257, 40));
-    QCOMPARE(played().ballDX, 0);
-    QCOMPARE(played().ballDY, bot ? 12 : 0);
-    courtWindow().timerTick();
-    QCOMPARE(played().ball.Top, bot ? 52 : 40);
+    Match m = quietRally();
+    m.bot = bot;
+    m.server = 1;
+    m.ball.Top = 2;
+    m.ballDY = -5;
+    RecordingOutside out;
+    rules::tick(m, out);
+    QCOMPARE(m.sides[0].points, 1);
+    QCOMPARE(QPoint(m.ball.Left, m.ball.Top), QPoint(257, 40));
+    QCOMPARE(m.ballDX, 0);
+    QCOMPARE(m.ballDY, bot ? 12 : 0);
+    rules::tick(m, out);
+    QCOMPARE(m.ball.Top, bot ? 52 : 40);
 }
 
-// At creation the twins stand apart from the figures; the first tick puts them in place.
+// A new value's twins stand apart from the figures; the first tick puts them in place.
 void TickTest::firstTickPutsTwinsInPlace() {
-    Game g;
-    QCOMPARE(played().sides[0].racketLeft.Left, 160);
-    QCOMPARE(played().sides[1].racketLeft.Left, 168);
-    courtWindow().timerTick();
-    QCOMPARE(QPoint(played().sides[0].racketLeft.Left, played().sides[0].racketLeft.Top), QPoint(230, 584));
-    QCOMPARE(QPoint(played().sides[1].racketLeft.Left, played().sides[1].racketLeft.Top), QPoint(230, 24));
+    Match m;
+    QCOMPARE(m.sides[0].racketLeft.Left, 160);
+    QCOMPARE(m.sides[1].racketLeft.Left, 168);
+    RecordingOutside out;
+    rules::tick(m, out);
+    QCOMPARE(QPoint(m.sides[0].racketLeft.Left, m.sides[0].racketLeft.Top), QPoint(230, 584));
+    QCOMPARE(QPoint(m.sides[1].racketLeft.Left, m.sides[1].racketLeft.Top), QPoint(230, 24));
     // At the serve position neither figure turns.
-    QVERIFY(played().sides[0].racketRight.Visible);
-    QVERIFY(!played().sides[0].racketLeft.Visible);
-    QVERIFY(!played().sides[1].racketRight.Visible);
-    QVERIFY(played().sides[1].racketLeft.Visible);
+    QVERIFY(m.sides[0].racketRight.Visible);
+    QVERIFY(!m.sides[0].racketLeft.Visible);
+    QVERIFY(!m.sides[1].racketRight.Visible);
+    QVERIFY(m.sides[1].racketLeft.Visible);
 }
 
-QTEST_MAIN(TickTest)
+QTEST_GUILESS_MAIN(TickTest)
 #include "tst_tick.moc"
