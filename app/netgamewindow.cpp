@@ -8,15 +8,20 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/windowstyle.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -39,32 +44,120 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, 
     return l;
 }
 
-// "address" or "address:port".
-std::pair<QString, std::uint16_t> splitAddress(const QString &text, std::uint16_t defaultPort) {
-    const QString t = text.trimmed();
-    const qsizetype colon = t.lastIndexOf(u':');
-    if (colon > 0 && t.indexOf(u':') == colon) {
-        bool ok = false;
-        const uint port = t.mid(colon + 1).toUInt(&ok);
-        if (ok && port > 0 && port <= 65535) return {t.left(colon), std::uint16_t(port)};
-        return {QString(), 0};
+const QString kScheme = QStringLiteral("zintra://");
+
+QString codeText(std::uint16_t code) {
+    return QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0'));
+}
+
+// Letters of any script, digits, hyphens and underscores, in dot-separated labels, a root dot allowed: what
+// the resolver may be asked about. No top-level domain is all digits: "192.168.1.300" is an address
+// mistyped, not a name to ask about.
+bool isComputerName(const QString &name) {
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}\\p{N}_-]+(\\.[\\p{L}\\p{N}_-]+)*\\.?$"));
+    static const QRegularExpression numericEnd(QStringLiteral("(^|\\.)[0-9]+\\.?$"));
+    return name.size() <= 254 && pattern.match(name).hasMatch() && !numericEnd.match(name).hasMatch();
+}
+
+void systemLookup(const QString &name, QObject *context,
+                  std::function<void(const QList<QHostAddress> &addresses)> answer) {
+    QHostInfo::lookupHost(name, context, [answer = std::move(answer)](const QHostInfo &info) {
+        answer(info.error() == QHostInfo::NoError ? info.addresses() : QList<QHostAddress>{});
+    });
+}
+
+QString faultText(JoinAddress::Fault fault, const QString &typed) {
+    switch (fault) {
+        case JoinAddress::Fault::Empty:
+            return QStringLiteral("Введите адрес второго компьютера.");
+        case JoinAddress::Fault::BadPort:
+            return QStringLiteral("Неверный номер порта.");
+        case JoinAddress::Fault::BadCode:
+            return QStringLiteral("В приглашении неверный код: нужны четыре цифры.");
+        case JoinAddress::Fault::BadAddress:
+            return QStringLiteral("Неверный адрес: %1").arg(typed.trimmed());
+        case JoinAddress::Fault::IPv6:
+            return QStringLiteral("Сетевая игра идёт по IPv4: введите адрес IPv4 или имя компьютера.");
+        case JoinAddress::Fault::None:
+            break;
     }
-    return {t, defaultPort};
+    return {};
 }
 
 }  // namespace
 
+JoinAddress parseJoinAddress(const QString &text) {
+    JoinAddress a;
+    // A chat program may bring spaces and a line end along with the invitation.
+    QString t = text.trimmed();
+    if (t.startsWith(kScheme, Qt::CaseInsensitive)) t.remove(0, kScheme.size());
+    if (t.contains(QStringLiteral("://"))) {  // some other program's link
+        a.fault = JoinAddress::Fault::BadAddress;
+        return a;
+    }
+    if (t.endsWith(u'/')) t.chop(1);
+    if (const qsizetype slash = t.indexOf(u'/'); slash >= 0) {
+        static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+        const QString code = t.mid(slash + 1);
+        t.truncate(slash);
+        if (!fourDigits.match(code).hasMatch()) {
+            a.fault = JoinAddress::Fault::BadCode;
+            return a;
+        }
+        a.code = std::uint16_t(code.toUInt());
+    }
+    if (t.startsWith(u'[') || t.count(u':') > 1) {
+        a.fault = JoinAddress::Fault::IPv6;
+        return a;
+    }
+    if (const qsizetype colon = t.indexOf(u':'); colon >= 0) {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+        const QString port = t.mid(colon + 1);
+        t.truncate(colon);
+        if (t.isEmpty()) {
+            a.fault = JoinAddress::Fault::Empty;
+            return a;
+        }
+        const uint number = port.toUInt();
+        if (!digits.match(port).hasMatch() || number == 0 || number > 65535) {
+            a.fault = JoinAddress::Fault::BadPort;
+            return a;
+        }
+        a.port = std::uint16_t(number);
+    }
+    if (t.isEmpty()) {
+        a.fault = JoinAddress::Fault::Empty;
+        return a;
+    }
+    if (const QHostAddress literal(t); literal.protocol() == QAbstractSocket::IPv4Protocol) {
+        a.host = literal.toString();
+    } else if (isComputerName(t)) {
+        a.host = t;
+    } else {
+        a.fault = JoinAddress::Fault::BadAddress;
+    }
+    return a;
+}
+
+QString addressText(const QString &host, std::uint16_t port) {
+    return port == net::kDefaultPort ? host : host + u':' + QString::number(port);
+}
+
+QString invitationText(const QString &address, std::uint16_t port, std::uint16_t code) {
+    return kScheme + addressText(address, port) + u'/' + codeText(code);
+}
+
 NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     : QWidget(parent), setup_(setup), codes_(std::random_device{}()) {
     setWindowTitle(QStringLiteral("Сетевая игра"));
-    platform::styleAsToolWindow(this, 329, 257);
+    platform::styleAsToolWindow(this, 329, 309);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(kSansSerif, 11));
     setAutoFillBackground(true);
     setBackground(this, setup.court == net::Court::Grass ? kGrassColour : kSandColour);
 
     pages = new QStackedWidget(this);
-    pages->setGeometry(0, 0, 329, 216);
+    pages->setGeometry(0, 0, 329, 268);
 
     auto *choice = new QWidget;
     label(choice, QStringLiteral("Игра по сети"), 8, 12, 313, 24, 20, platform::Bold)
@@ -81,14 +174,20 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
 
     auto *hosting = new QWidget;
     label(hosting, QStringLiteral("Адреса этого компьютера:"), 8, 8, 313, 17, 13, platform::Bold);
-    addressesLabel = label(hosting, QString(), 16, 26, 305, 60);
+    addressesLabel = label(hosting, QString(), 16, 26, 305, 48);
     addressesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addressesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    portLabel = label(hosting, QString(), 8, 92, 313, 17, 13, platform::Bold);
-    label(hosting, QStringLiteral("Код для второго игрока:"), 8, 118, 200, 17, 13, platform::Bold);
-    codeLabel = label(hosting, QString(), 8, 136, 313, 40, 36, platform::Bold);
+    portLabel = label(hosting, QString(), 8, 78, 313, 17, 13, platform::Bold);
+    label(hosting, QStringLiteral("Код для второго игрока:"), 8, 100, 200, 17, 13, platform::Bold);
+    codeLabel = label(hosting, QString(), 8, 118, 313, 40, 36, platform::Bold);
     codeLabel->setAlignment(Qt::AlignCenter);
-    hostStatus = label(hosting, QStringLiteral("Ожидание второго игрока…"), 8, 186, 313, 20);
+    label(hosting, QStringLiteral("Приглашение для второго игрока:"), 8, 164, 313, 17, 13, platform::Bold);
+    invitationEdit = new QLineEdit(hosting);
+    invitationEdit->setGeometry(8, 182, 313, 21);
+    invitationEdit->setReadOnly(true);
+    copyButton = new QPushButton(QStringLiteral("Копировать приглашение"), hosting);
+    copyButton->setGeometry(72, 210, 185, 25);
+    hostStatus = label(hosting, QString(), 8, 242, 313, 20);
     hostStatus->setAlignment(Qt::AlignCenter);
     pages->addWidget(hosting);
 
@@ -96,7 +195,7 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     label(joining, QStringLiteral("Адрес:"), 8, 12, 56, 17, 13, platform::Bold);
     addressEdit = new QLineEdit(joining);
     addressEdit->setGeometry(64, 8, 257, 21);
-    addressEdit->setPlaceholderText(QStringLiteral("192.168.0.2 или 192.168.0.2:%1").arg(net::kDefaultPort));
+    addressEdit->setPlaceholderText(QStringLiteral("192.168.0.2, имя компьютера или приглашение"));
     addressEdit->setMaxLength(255);
     label(joining, QStringLiteral("Код:"), 8, 42, 56, 17, 13, platform::Bold);
     codeEdit = new QLineEdit(joining);
@@ -106,24 +205,37 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     codeEdit->setPlaceholderText(QStringLiteral("0000"));
     label(joining, QStringLiteral("Игры в локальной сети:"), 8, 70, 313, 17, 13, platform::Bold);
     foundList = new QListWidget(joining);
-    foundList->setGeometry(8, 88, 313, 76);
+    foundList->setGeometry(8, 88, 313, 100);
     connectButton = new QPushButton(QStringLiteral("Подключиться"), joining);
-    connectButton->setGeometry(8, 172, 113, 25);
-    joinStatus = label(joining, QString(), 128, 172, 193, 40);
+    connectButton->setGeometry(8, 196, 113, 25);
+    joinStatus = label(joining, QString(), 128, 196, 193, 66);
+    joinStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     joinStatus->setWordWrap(true);
     pages->addWidget(joining);
 
     cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setGeometry(127, 224, 75, 25);
+    cancelButton->setGeometry(127, 276, 75, 25);
+
+    lookupLimit_ = new QTimer(this);
+    lookupLimit_->setSingleShot(true);
+    connect(lookupLimit_, &QTimer::timeout, this, [this] {
+        platform::guarded(this, "nameLookupTimedOut", [this] {
+            stopLookup();
+            joinRefused(QStringLiteral("Не удалось найти компьютер: сеть не отвечает."), addressEdit);
+        });
+    });
 
     connect(hostButton, &QPushButton::clicked, this, &NetGameWindow::startHosting);
     connect(joinButton, &QPushButton::clicked, this, &NetGameWindow::openJoinPage);
+    connect(copyButton, &QPushButton::clicked, this, &NetGameWindow::copyInvitation);
     connect(connectButton, &QPushButton::clicked, this, &NetGameWindow::connectToHost);
     connect(cancelButton, &QPushButton::clicked, this, &NetGameWindow::cancel);
     connect(foundList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         addressEdit->setText(item->data(Qt::UserRole).toString());
         codeEdit->setFocus();
     });
+    // An invitation pasted or typed whole fills both fields.
+    connect(addressEdit, &QLineEdit::textEdited, this, &NetGameWindow::takeInvitation);
     connect(addressEdit, &QLineEdit::returnPressed, codeEdit, qOverload<>(&QWidget::setFocus));
     connect(codeEdit, &QLineEdit::returnPressed, this, &NetGameWindow::connectToHost);
 }
@@ -158,12 +270,31 @@ void NetGameWindow::startHosting() {
         connect(session_.get(), &net::Session::failed, this, &NetGameWindow::sessionFailed);
         beacon_ = new net::BeaconSender(session_->port(), setup_.name, net::beaconTargets(),
                                         setup_.beaconPort, this);
-        addressesLabel->setText(localAddresses().join(u'\n'));
+        const QStringList addresses = localAddresses();
+        addressesLabel->setText(addresses.join(u'\n'));
         portLabel->setText(QStringLiteral("Порт: %1").arg(session_->port()));
         qCInfo(platform::logNet, "hosting on port %u with code %04u", unsigned(session_->port()),
                unsigned(code_));
-        codeLabel->setText(QStringLiteral("%1").arg(code_, 4, 10, QLatin1Char('0')));
+        codeLabel->setText(codeText(code_));
+        setInvitationAddress(addresses.value(0, QStringLiteral("127.0.0.1")), session_->port());
+        hostStatus->setText(QStringLiteral("Ожидание второго игрока…"));
         pages->setCurrentIndex(1);
+    });
+}
+
+void NetGameWindow::setInvitationAddress(const QString &address, std::uint16_t port) {
+    invitationEdit->setText(invitationText(address, port, code_));
+    invitationEdit->setCursorPosition(0);
+}
+
+QString NetGameWindow::invitation() const {
+    return invitationEdit->text();
+}
+
+void NetGameWindow::copyInvitation() {
+    platform::guarded(this, __func__, [this] {
+        QGuiApplication::clipboard()->setText(invitation());
+        hostStatus->setText(QStringLiteral("Скопировано. Ожидание второго игрока…"));
     });
 }
 
@@ -181,38 +312,107 @@ void NetGameWindow::showFoundHosts() {
     foundList->clear();
     for (const net::FoundHost &h : listener_->hosts()) {
         if (h.version != net::kProtocolVersion) continue;
-        const QString where =
-            h.port == net::kDefaultPort ? h.address : h.address + u':' + QString::number(h.port);
+        const QString where = addressText(h.address, h.port);
         auto *item =
             new QListWidgetItem(platform::fromCp1251(h.name) + QStringLiteral(" — ") + where, foundList);
         item->setData(Qt::UserRole, where);
     }
 }
 
+void NetGameWindow::takeInvitation() {
+    const JoinAddress where = parseJoinAddress(addressEdit->text());
+    if (where.fault != JoinAddress::Fault::None || !where.code) return;
+    addressEdit->setText(addressText(where.host, where.port));
+    codeEdit->setText(codeText(*where.code));
+    joinStatus->clear();
+    codeEdit->setFocus();
+}
+
 void NetGameWindow::connectToHost() {
     platform::guarded(this, __func__, [this] {
-        if (session_) return;
-        const auto [address, port] = splitAddress(addressEdit->text(), net::kDefaultPort);
-        if (address.isEmpty()) {
-            joinStatus->setText(QStringLiteral("Введите адрес второго компьютера."));
+        if (session_ || isLookingUp()) return;
+        const JoinAddress where = parseJoinAddress(addressEdit->text());
+        if (where.fault != JoinAddress::Fault::None) {
+            joinRefused(faultText(where.fault, addressEdit->text()), addressEdit);
             return;
+        }
+        if (where.code) {
+            addressEdit->setText(addressText(where.host, where.port));
+            codeEdit->setText(codeText(*where.code));
         }
         if (codeEdit->text().size() != 4) {
-            joinStatus->setText(QStringLiteral("Введите код из четырёх цифр."));
+            joinRefused(QStringLiteral("Введите код из четырёх цифр."), codeEdit);
             return;
         }
-        QString error;
-        session_ = net::Session::join(address, port, std::uint16_t(codeEdit->text().toUInt()), setup_.name,
-                                      &error, {setup_.joinTimeoutMs, net::kProtocolVersion});
-        if (!session_) {
-            joinStatus->setText(error);
+        const auto code = std::uint16_t(codeEdit->text().toUInt());
+        if (const QHostAddress literal(where.host); literal.protocol() == QAbstractSocket::IPv4Protocol) {
+            join(literal, where.port, code);
             return;
         }
-        connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);
-        connect(session_.get(), &net::Session::failed, this, &NetGameWindow::sessionFailed);
+        // A name: the resolver may take seconds, or never answer, so the window asks and goes on.
+        const int serial = ++lookupSerial_;
+        lookupContext_ = new QObject(this);
+        lookupLimit_->start(setup_.nameLookupMs);
         connectButton->setEnabled(false);
-        joinStatus->setText(QStringLiteral("Соединение…"));
+        joinStatus->setText(QStringLiteral("Поиск компьютера…"));
+        QPointer<NetGameWindow> window(this);
+        const std::uint16_t port = where.port;
+        const NameLookup &lookUp = setup_.lookUpName ? setup_.lookUpName : NameLookup(systemLookup);
+        lookUp(where.host, lookupContext_,
+               [window, serial, port, code](const QList<QHostAddress> &addresses) {
+                   if (!window || serial != window->lookupSerial_) return;  // cancelled, timed out or done
+                   platform::guarded(window.data(), "nameAnswered",
+                                     [&] { window->nameAnswered(addresses, port, code); });
+               });
     });
+}
+
+void NetGameWindow::nameAnswered(const QList<QHostAddress> &addresses, std::uint16_t port,
+                                 std::uint16_t code) {
+    stopLookup();
+    // The session is IPv4; a name with IPv6 addresses alone cannot be called.
+    for (const QHostAddress &a : addresses) {
+        bool ok = false;
+        const quint32 v4 = a.toIPv4Address(&ok);
+        if (ok) {
+            join(QHostAddress(v4), port, code);
+            return;
+        }
+    }
+    joinRefused(
+        addresses.isEmpty()
+            ? QStringLiteral("Компьютер с таким именем не найден.")
+            : QStringLiteral("У этого компьютера есть только адрес IPv6, а сетевая игра идёт по IPv4."),
+        addressEdit);
+}
+
+void NetGameWindow::stopLookup() {
+    ++lookupSerial_;
+    lookupLimit_->stop();
+    // Its answer may be on its way in this very call.
+    if (lookupContext_) lookupContext_->deleteLater();
+    lookupContext_ = nullptr;
+}
+
+void NetGameWindow::join(const QHostAddress &address, std::uint16_t port, std::uint16_t code) {
+    QString error;
+    session_ = net::Session::join(address.toString(), port, code, setup_.name, &error,
+                                  {setup_.joinTimeoutMs, net::kProtocolVersion});
+    if (!session_) {
+        joinRefused(error, addressEdit);
+        return;
+    }
+    connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);
+    connect(session_.get(), &net::Session::failed, this, &NetGameWindow::sessionFailed);
+    connectButton->setEnabled(false);
+    joinStatus->setText(QStringLiteral("Соединение…"));
+}
+
+void NetGameWindow::joinRefused(const QString &why, QLineEdit *fix) {
+    connectButton->setEnabled(true);
+    joinStatus->setText(why);
+    fix->setFocus();
+    fix->selectAll();
 }
 
 void NetGameWindow::sessionEstablished() {
@@ -235,11 +435,18 @@ std::unique_ptr<net::Session> NetGameWindow::takeSession() {
 void NetGameWindow::sessionFailed(net::Trouble trouble) {
     // The session may not be deleted inside its own signal.
     session_.release()->deleteLater();
+    qCInfo(platform::logNet, "the join failed: %s", qUtf8Printable(net::troubleText(trouble)));
+    // A guest's call that came to nothing: the page keeps what was typed, the field to mend chosen.
+    if (pages->currentIndex() == 2 && trouble != net::Trouble::Lost) {
+        joinRefused(net::troubleText(trouble), trouble == net::Trouble::WrongCode ? codeEdit : addressEdit);
+        return;
+    }
     platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, net::troubleText(trouble)});
     cancel();
 }
 
 void NetGameWindow::closeSession() {
+    stopLookup();
     delete beacon_;
     beacon_ = nullptr;
     delete listener_;

@@ -1,25 +1,40 @@
 #pragma once
 
-// The window «Сетевая игра»: hosting a network match (this machine's addresses, the port and a four-digit
-// code, then the wait for one guest) or joining one (an address with an optional port, or a host the
-// beacon found on the local network, and the code). «Отмена» closes it at every step; so does every
-// refusal, after its box. When the handshake is done, established() tells, and the caller takes the session.
+// The window «Сетевая игра»: hosting a network match (this machine's addresses, the port, a four-digit code
+// and an invitation line holding all three, then the wait for one guest) or joining one (an address or a
+// computer's name with an optional port, an invitation pasted whole, or a host the beacon found on the local
+// network, and the code). «Отмена» closes it at every step. A host's refusal or silence is told on the join
+// page, which keeps what was typed. When the handshake is done, established() tells, and the caller takes
+// the session.
 
 #include "net/beacon.h"
 #include "net/protocol.h"
 #include "net/session.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
+class QHostAddress;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
+
+// How long a computer's name may take to be found before the window gives up on it.
+inline constexpr int kNameLookupMs = 4000;
+
+// Looks a computer's name up and calls `answer` once, on the caller's thread, with its addresses (none when
+// it is not found), unless `context` is gone by then. It never waits itself.
+using NameLookup = std::function<void(const QString &name, QObject *context,
+                                      std::function<void(const QList<QHostAddress> &addresses)> answer)>;
 
 // What this side brings to a network match: the host offers its court and swing delay; a guest plays on
 // the host's.
@@ -30,7 +45,25 @@ struct NetGameSetup {
     std::uint16_t port = net::kDefaultPort;       // the port a host opens
     std::uint16_t beaconPort = net::kBeaconPort;  // where hosts are announced and looked for
     int joinTimeoutMs = net::kJoinTimeoutMs;
+    int nameLookupMs = kNameLookupMs;
+    NameLookup lookUpName;  // empty: the system's resolver
 };
+
+// What the guest's address field holds: an address typed by hand, "host" or "host:port", or an invitation
+// pasted whole, "zintra://host[:port]/code".
+struct JoinAddress {
+    enum class Fault { None, Empty, BadPort, BadCode, BadAddress, IPv6 };
+    Fault fault = Fault::None;
+    QString host;  // an IPv4 address or a computer's name
+    std::uint16_t port = net::kDefaultPort;
+    std::optional<std::uint16_t> code;  // an invitation's
+};
+JoinAddress parseJoinAddress(const QString &text);
+// The invitation a host hands out: "zintra://192.168.1.20/4821", the port after the address when it is not
+// the usual one, "zintra://192.168.1.20:27416/4821".
+QString invitationText(const QString &address, std::uint16_t port, std::uint16_t code);
+// "host" or "host:port", as the address field shows it.
+QString addressText(const QString &host, std::uint16_t port);
 
 class NetGameWindow : public QWidget {
     Q_OBJECT
@@ -46,6 +79,8 @@ class NetGameWindow : public QWidget {
     QLabel *addressesLabel;
     QLabel *portLabel;
     QLabel *codeLabel;
+    QLineEdit *invitationEdit;  // read-only
+    QPushButton *copyButton;    // «Копировать приглашение»
     QLabel *hostStatus;
     // Joining.
     QLineEdit *addressEdit;
@@ -66,6 +101,13 @@ class NetGameWindow : public QWidget {
     std::uint16_t code() const { return code_; }
     // The port this host listens on.
     std::uint16_t hostPort() const;
+    // Where the invitation sends a guest, once hosting: this machine's first address others can reach and
+    // the port it listens on, until something knows better (a router's public address and port).
+    void setInvitationAddress(const QString &address, std::uint16_t port);
+    QString invitation() const;
+    void copyInvitation();
+    // A computer's name is being looked up.
+    bool isLookingUp() const { return lookupContext_ != nullptr; }
 
     // This machine's IPv4 addresses, those other machines can reach first, the loopback address last.
     static QStringList localAddresses();
@@ -85,10 +127,18 @@ class NetGameWindow : public QWidget {
     void sessionEstablished();
     void showFoundHosts();
     void closeSession();
+    void takeInvitation();
+    void join(const QHostAddress &address, std::uint16_t port, std::uint16_t code);
+    void nameAnswered(const QList<QHostAddress> &addresses, std::uint16_t port, std::uint16_t code);
+    void stopLookup();
+    void joinRefused(const QString &why, QLineEdit *fix);
 
     NetGameSetup setup_;
     std::mt19937 codes_;  // the window's own generator: the match's generator is not drawn from
     std::uint16_t code_ = 0;
+    QObject *lookupContext_ = nullptr;  // while a name is looked up; its answer goes with it
+    int lookupSerial_ = 0;              // an answer to an earlier lookup is not this one's
+    QTimer *lookupLimit_ = nullptr;
     std::unique_ptr<net::Session> session_;
     net::BeaconSender *beacon_ = nullptr;
     net::BeaconListener *listener_ = nullptr;
