@@ -18,9 +18,12 @@ case "${1:-test}" in
   *) echo "usage: $0 play|test|fuzz" >&2; exit 2 ;;
 esac
 
+# One question to dpkg for the whole set: with everything there, this is all a build waits for.
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+              awk '$1 == "installed" { printf "%s ", $2 }') " || true
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -16,7 +16,7 @@ namespace net {
 
 namespace {
 
-enum Channel : enet_uint8 { kReliable = 0, kInputs = 1, kChannels = 2 };
+enum Channel : enet_uint8 { kReliableChannel = 0, kInputsChannel = 1, kChannelCount = 2 };
 
 // One guest, and one place more, so that a second guest hears why it is turned away.
 constexpr std::size_t kPeers = 2;
@@ -87,7 +87,7 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, c
         ENetAddress address{};
         address.host = ENET_HOST_ANY;
         address.port = port;
-        h = enet_host_create(&address, kPeers, kChannels, 0, 0);
+        h = enet_host_create(&address, kPeers, kChannelCount, 0, 0);
     }
     if (h == nullptr) {
         if (error) *error = QStringLiteral("Не удалось открыть порт %1: он занят или недоступен.").arg(port);
@@ -110,7 +110,7 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
         if (error) *error = QStringLiteral("Неверный адрес: %1").arg(address);
         return nullptr;
     }
-    ENetHost *h = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    ENetHost *h = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
     if (h == nullptr) {
         if (error) *error = QStringLiteral("Не удалось открыть сетевое соединение.");
         return nullptr;
@@ -120,7 +120,7 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     s->guestName_ = plainName(guestName);
     s->version_ = options.version;
     s->timeoutMs_ = options.timeoutMs;
-    s->partner_ = enet_host_connect(h, &to, kChannels, 0);
+    s->partner_ = enet_host_connect(h, &to, kChannelCount, 0);
     if (s->partner_ == nullptr) {
         if (error) *error = QStringLiteral("Не удалось открыть сетевое соединение.");
         return nullptr;
@@ -146,7 +146,8 @@ void Session::sendTo(ENetPeer *peer, const Message &message) {
     ENetPacket *packet = enet_packet_create(bytes.constData(), std::size_t(bytes.size()),
                                             input ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return;
-    if (enet_peer_send(peer, input ? kInputs : kReliable, packet) != 0) enet_packet_destroy(packet);
+    if (enet_peer_send(peer, input ? kInputsChannel : kReliableChannel, packet) != 0)
+        enet_packet_destroy(packet);
     enet_host_flush(host_);
 }
 
