@@ -1,5 +1,6 @@
 #include "app/netgamewindow.h"
 
+#include "app/menucolours.h"
 #include "net/beacon.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -25,15 +26,7 @@
 
 namespace {
 
-const QColor kGrassColour(0, 128, 0);
-const QColor kSandColour(200, 175, 4);
 const QString kSansSerif = QStringLiteral("MS Sans Serif");
-
-void setBackground(QWidget *w, const QColor &c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-}
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, int pixels = 13,
               int style = platform::Regular) {

@@ -1,5 +1,6 @@
 #include "app/newmatchdialog.h"
 
+#include "app/menucolours.h"
 #include "match/courtwindow.h"
 #include "match/scorepanel.h"
 #include "platform/core/errors.h"
@@ -18,19 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-
-namespace {
-
-const QColor kGrassColour(0, 128, 0);
-const QColor kSandColour(200, 175, 4);
-
-void setBackground(QWidget *w, const QColor &c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-}
-
-}  // namespace
 
 NewMatchDialog::NewMatchDialog(CourtWindow &court, ScorePanel &panel, const settings::SettingsLines &settings)
     : court_(court), panel_(panel), settings_(settings) {
