@@ -235,7 +235,9 @@ std::unique_ptr<net::Session> NetGameWindow::takeSession() {
 void NetGameWindow::sessionFailed(net::Trouble trouble) {
     // The session may not be deleted inside its own signal.
     session_.release()->deleteLater();
-    platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, net::troubleText(trouble)});
+    const QString text = trouble == net::Trouble::HostCancelled ? QStringLiteral("Хозяин игры отменил её.")
+                                                                : net::troubleText(trouble);
+    platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, text});
     cancel();
 }
 
