@@ -1,6 +1,7 @@
 // The connection over real ENet on the loopback address: the handshake agrees on the terms, each refusal
 // reaches the guest as its own trouble, a host that is not there, falls silent or gives up is noticed, a
-// flood at the port leaves the session working, and strangers at the port keep no guest out.
+// flood at the port leaves the session working, strangers at the port keep no guest out, and the beacon's
+// list shows readable hosts that no fake pushes off.
 
 #include "net/beacon.h"
 #include "net/session.h"
@@ -187,6 +188,27 @@ class Relay {
     QByteArray holdGuestAfter_;
 };
 
+// A listener on a port of its own; another program may take a free port first, so a few are tried.
+std::unique_ptr<net::BeaconListener> listenerOnFreePort(std::uint16_t *port) {
+    for (int i = 0; i < 5; ++i) {
+        *port = freePort();
+        auto listener = std::make_unique<net::BeaconListener>(*port);
+        if (listener->isListening()) return listener;
+    }
+    return nullptr;
+}
+
+QByteArray beaconBytes(std::uint16_t gamePort, const QByteArray &name) {
+    return net::encodeBeacon({net::kProtocolVersion, gamePort, name});
+}
+
+const net::FoundHost *listed(const net::BeaconListener &listener, const QString &address,
+                             std::uint16_t port) {
+    for (const net::FoundHost &h : listener.hosts())
+        if (h.address == address && h.port == port) return &h;
+    return nullptr;
+}
+
 }  // namespace
 
 class TestNetSession : public QObject {
@@ -204,6 +226,10 @@ class TestNetSession : public QObject {
     void silentPartnerIsLost();
     void floodLeavesTheSessionWorking();
     void beaconFindsTheHost();
+    void beaconListShowsReadableNames_data();
+    void beaconListShowsReadableNames();
+    void beaconFakesPushNoHostOff_data();
+    void beaconFakesPushNoHostOff();
 };
 
 void TestNetSession::handshakeAgreesOnTheTerms() {
@@ -450,6 +476,85 @@ void TestNetSession::beaconFindsTheHost() {
     QCOMPARE(found.port, 27415);
     QCOMPARE(found.name, QByteArray("\xD5\xEE\xE7\xFF\xE8\xED"));
     QCOMPARE(found.version, net::kProtocolVersion);
+}
+
+void TestNetSession::beaconListShowsReadableNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a name") << QByteArray("\xD5\xEE\xE7\xFF\xE8\xED") << true;
+    QTest::newRow("markup, as text") << QByteArray("<b>Host</b>") << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("spaces") << QByteArray("   ") << false;
+    QTest::newRow("no-break spaces") << QByteArray("\xA0\xA0") << false;
+    QTest::newRow("a byte the code page lacks") << QByteArray("Ho\x98st") << false;
+    QTest::newRow("an invisible soft hyphen") << QByteArray("Ho\xADst") << false;
+}
+
+void TestNetSession::beaconListShowsReadableNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, shown);
+    std::uint16_t port = 0;
+    const auto listening = listenerOnFreePort(&port);
+    QVERIFY(listening);
+    const net::BeaconListener &listener = *listening;
+    QUdpSocket sender;
+    sender.writeDatagram(beaconBytes(27415, name), QHostAddress::LocalHost, port);
+    // A host heard after it, so that by the time it is listed the first beacon was read too.
+    sender.writeDatagram(beaconBytes(27416, "Next"), QHostAddress::LocalHost, port);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(listener, kLoopback, 27416), 3000);
+    const net::FoundHost *found = listed(listener, kLoopback, 27415);
+    QCOMPARE(found != nullptr, shown);
+    if (found) QCOMPARE(found->name, name);
+}
+
+void TestNetSession::beaconFakesPushNoHostOff_data() {
+    QTest::addColumn<int>("senders");
+    QTest::addColumn<int>("gamesEach");
+    QTest::newRow("fakes from many addresses") << 3 * net::kMaxFoundHosts << 1;
+    QTest::newRow("many games from one address") << 1 << 4 * net::kMaxHostsPerSender;
+    QTest::newRow("many games from many addresses") << net::kMaxFoundHosts << net::kMaxHostsPerSender + 2;
+}
+
+void TestNetSession::beaconFakesPushNoHostOff() {
+    QFETCH(int, senders);
+    QFETCH(int, gamesEach);
+    std::uint16_t port = 0;
+    const auto listening = listenerOnFreePort(&port);
+    QVERIFY(listening);
+    const net::BeaconListener &listener = *listening;
+    // The real host, announcing from 127.0.0.1; the fakes from other loopback addresses.
+    QUdpSocket real;
+    const auto announce = [&] {
+        real.writeDatagram(beaconBytes(27415, "Real"), QHostAddress::LocalHost, port);
+    };
+    announce();
+    announce();
+    QTRY_VERIFY_WITH_TIMEOUT(listed(listener, kLoopback, 27415), 3000);
+    std::vector<std::unique_ptr<QUdpSocket>> fakes;
+    for (int i = 0; i < senders; ++i) {
+        auto s = std::make_unique<QUdpSocket>();
+        if (!s->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1)), 0))
+            QSKIP("this machine does not give the loopback network's other addresses");
+        fakes.push_back(std::move(s));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; clock.elapsed() < 1500; ++round) {
+        if (round % 5 == 0) announce();
+        for (const auto &f : fakes)
+            for (int g = 0; g < gamesEach; ++g)
+                f->writeDatagram(beaconBytes(std::uint16_t(30000 + g), "Fake"), QHostAddress::LocalHost,
+                                 port);
+        QTest::qWait(50);
+        QVERIFY2(listed(listener, kLoopback, 27415), qPrintable(QStringLiteral("round %1").arg(round)));
+        QVERIFY(listener.hosts().size() <= net::kMaxFoundHosts);
+        QHash<QString, int> perSender;
+        for (const net::FoundHost &h : listener.hosts())
+            QVERIFY(++perSender[h.address] <= net::kMaxHostsPerSender);
+    }
+    // The fakes took what room there was.
+    QCOMPARE(listener.hosts().size(),
+             qMin(net::kMaxFoundHosts, 1 + senders * qMin(gamesEach, net::kMaxHostsPerSender)));
 }
 
 QTEST_GUILESS_MAIN(TestNetSession)
