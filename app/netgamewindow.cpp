@@ -428,13 +428,15 @@ std::unique_ptr<net::Session> NetGameWindow::takeSession() {
 void NetGameWindow::sessionFailed(net::Trouble trouble) {
     // The session may not be deleted inside its own signal.
     session_.release()->deleteLater();
-    qCInfo(platform::logNet, "the join failed: %s", qUtf8Printable(net::troubleText(trouble)));
+    const QString text = trouble == net::Trouble::HostCancelled ? QStringLiteral("Хозяин игры отменил её.")
+                                                                : net::troubleText(trouble);
+    qCInfo(platform::logNet, "the join failed: %s", qUtf8Printable(text));
     // A guest's call that came to nothing: the page keeps what was typed, the field to mend chosen.
     if (pages->currentIndex() == 2 && trouble != net::Trouble::Lost) {
-        joinRefused(net::troubleText(trouble), trouble == net::Trouble::WrongCode ? codeEdit : addressEdit);
+        joinRefused(text, trouble == net::Trouble::WrongCode ? codeEdit : addressEdit);
         return;
     }
-    platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, net::troubleText(trouble)});
+    platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, text});
     cancel();
 }
 

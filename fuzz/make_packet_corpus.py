@@ -9,7 +9,7 @@ import struct
 
 HERE = pathlib.Path(__file__).resolve().parent
 OUT = HERE / "corpus" / "fuzz_packet"
-VERSION = 1
+VERSION = 2
 
 
 def name(text):
@@ -35,6 +35,7 @@ SEEDS = {
     "hello-other-version": bytes([1]) + struct.pack("<H", 7) + b"\x00\x01\x02",
     "welcome": bytes([2]) + struct.pack("<HBBBII", VERSION, 2, 10, 1, 1234, 99) + name("Хозяин") + name("Игрок 2"),
     "ready": bytes([3]) + struct.pack("<I", 99),
+    "start": bytes([10]),
     "refusal-code": bytes([4, 1]) + struct.pack("<H", VERSION),
     "refusal-version": bytes([4, 2]) + struct.pack("<H", VERSION),
     "refusal-guest": bytes([4, 3]) + struct.pack("<H", VERSION),

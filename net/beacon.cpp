@@ -2,6 +2,7 @@
 
 #include "net/protocol.h"
 #include "platform/text/bytes.h"
+#include "platform/text/cp1251.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -9,6 +10,8 @@
 #include <QNetworkInterface>
 #include <QTimer>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace net {
 
@@ -20,6 +23,17 @@ constexpr int kDatagramsPerRead = 32;
 
 qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// A name a player can pick a host by: something visible, and nothing that cannot be shown (a character the
+// code page lacks, an invisible format character).
+bool readable(const QByteArray &name) {
+    bool visible = false;
+    for (const QChar c : platform::fromCp1251(name)) {
+        if (!c.isPrint()) return false;
+        visible = visible || !c.isSpace();
+    }
+    return visible;
 }
 
 }  // namespace
@@ -85,7 +99,7 @@ BeaconSender::BeaconSender(std::uint16_t gamePort, const QByteArray &name, const
       targets_(targets),
       beaconPort_(beaconPort) {
     connect(timer_, &QTimer::timeout, this, &BeaconSender::sendNow);
-    timer_->start(1000);
+    timer_->start(kBeaconPeriodMs);
     sendNow();
 }
 
@@ -101,7 +115,7 @@ BeaconListener::BeaconListener(std::uint16_t beaconPort, QObject *parent)
     socket_->bind(QHostAddress::AnyIPv4, beaconPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     connect(socket_, &QUdpSocket::readyRead, this, &BeaconListener::readBeacons);
     connect(timer_, &QTimer::timeout, this, &BeaconListener::forgetOld);
-    timer_->start(1000);
+    timer_->start(kBeaconPeriodMs);
 }
 
 BeaconListener::~BeaconListener() = default;
@@ -117,23 +131,44 @@ void BeaconListener::readBeacons() {
         const QByteArray bytes = d.data();
         const auto beacon = decodeBeacon(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
                                          std::size_t(bytes.size()));
-        if (!beacon) continue;
+        if (!beacon || !readable(beacon->name)) continue;
         bool ok = false;
         const QHostAddress from(d.senderAddress().toIPv4Address(&ok));
         if (!ok) continue;
-        FoundHost found{from.toString(), beacon->port, beacon->name, beacon->version, nowMs()};
+        const qint64 now = nowMs();
+        FoundHost found{from.toString(), beacon->port, beacon->name, beacon->version, now};
         auto same = std::find_if(hosts_.begin(), hosts_.end(), [&found](const FoundHost &h) {
             return h.address == found.address && h.port == found.port;
         });
         if (same != hosts_.end()) {
             changed = changed || same->name != found.name || same->version != found.version;
+            found.beacons = same->beacons + 1;
             *same = found;
-        } else if (hosts_.size() < kMaxFoundHosts) {
+        } else if (const qsizetype at = placeFor(found.address, now); at == hosts_.size()) {
             hosts_.append(found);
+            changed = true;
+        } else if (at >= 0) {
+            hosts_[at] = found;
             changed = true;
         }
     }
     if (changed) Q_EMIT hostsChanged();
+}
+
+// Where a host not yet listed goes: the end of the list, the place of one that gives way, or nowhere (-1).
+qsizetype BeaconListener::placeFor(const QString &address, qint64 now) const {
+    const auto fromSender = std::count_if(hosts_.begin(), hosts_.end(),
+                                          [&address](const FoundHost &h) { return h.address == address; });
+    const bool senderFull = fromSender >= kMaxHostsPerSender;
+    if (!senderFull && hosts_.size() < kMaxFoundHosts) return hosts_.size();
+    qsizetype oldest = -1;
+    for (qsizetype i = 0; i < hosts_.size(); ++i) {
+        const FoundHost &h = hosts_[i];
+        if (senderFull && h.address != address) continue;
+        if (h.beacons > 1 && now - h.seenAtMs <= kAnnouncingMs) continue;
+        if (oldest < 0 || h.seenAtMs < hosts_[oldest].seenAtMs) oldest = i;
+    }
+    return oldest;
 }
 
 void BeaconListener::forgetOld() {

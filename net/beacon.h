@@ -22,9 +22,16 @@ namespace net {
 inline constexpr std::uint16_t kBeaconPort = 27416;
 // A beacon carries the start of the name, enough for the list of hosts.
 inline constexpr int kBeaconNameBytes = 48;
-// Hosts kept in the list at once, and how long one stays after its last beacon.
+// A host beacons this often.
+inline constexpr int kBeaconPeriodMs = 1000;
+// Hosts kept in the list at once, of them at most a few from one address (several games on one machine),
+// and how long one stays after its last beacon.
 inline constexpr int kMaxFoundHosts = 16;
+inline constexpr int kMaxHostsPerSender = 4;
 inline constexpr int kFoundHostLifeMs = 4000;
+// A host heard more than once and within this long is still announcing: it keeps its place in the list
+// whatever else is heard. One lost beacon is forgiven.
+inline constexpr int kAnnouncingMs = 2 * kBeaconPeriodMs + kBeaconPeriodMs / 2;
 
 struct BeaconData {
     std::uint16_t version = 0;
@@ -61,11 +68,16 @@ class BeaconSender : public QObject {
 struct FoundHost {
     QString address;  // IPv4, as text
     std::uint16_t port = 0;
-    QByteArray name;
+    QByteArray name;  // plain text, never markup, with something to read
     std::uint16_t version = 0;
     qint64 seenAtMs = 0;
+    int beacons = 1;  // heard so far
 };
 
+// The list of hosts the join page shows. Anyone on the network may send beacons, so a host is listed only
+// under a name a player can read, each sender has a few places, and a host still announcing is never pushed
+// off by newcomers: when the list is full, the one to give way is the host heard longest ago of those that
+// are not still announcing, and with none such the newcomer is not listed.
 class BeaconListener : public QObject {
     Q_OBJECT
   public:
@@ -79,6 +91,7 @@ class BeaconListener : public QObject {
 
   private:
     void readBeacons();
+    qsizetype placeFor(const QString &address, qint64 now) const;
     void forgetOld();
     QUdpSocket *socket_;
     QTimer *timer_;

@@ -18,6 +18,7 @@ enum Kind : std::uint8_t {
     kEnd = 7,
     kInputs = 8,
     kChecksum = 9,
+    kStart = 10,
 };
 
 using platform::ByteReader;
@@ -148,6 +149,9 @@ std::optional<Message> decodeBody(std::uint8_t kind, ByteReader &r) {
             if (whole(r)) return m;
             break;
         }
+        case kStart:
+            if (whole(r)) return Start{};
+            break;
         default:
             break;
     }
@@ -194,6 +198,8 @@ QByteArray encode(const Message &message) {
                 for (std::size_t i = 0; i < count; ++i) putKeys(w, m.keys[i]);
             } else if constexpr (std::is_same_v<M, Checksum>) {
                 w.u8(kChecksum).u32(m.ticks).u64(m.sum);
+            } else if constexpr (std::is_same_v<M, Start>) {
+                w.u8(kStart);
             }
         },
         message);

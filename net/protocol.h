@@ -20,7 +20,7 @@
 namespace net {
 
 // Raised whenever a message's layout or meaning changes: games of different versions refuse each other.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kProtocolVersion = 2;
 
 // The options dialog's name boxes keep Qt's own limit on a line edit, 32767 characters; a typed name is one
 // byte per character in code page 1251, so a name from the network is cut to as many bytes.
@@ -67,6 +67,12 @@ struct Welcome {
 struct Ready {
     std::uint32_t echo = 0;
     friend bool operator==(const Ready &, const Ready &) = default;
+};
+
+// The host's last word of the handshake: it has taken this guest, and the match begins. Until it comes, the
+// host may still give up its game.
+struct Start {
+    friend bool operator==(const Start &, const Start &) = default;
 };
 
 struct Refusal {
@@ -118,7 +124,7 @@ struct Checksum {
     friend bool operator==(const Checksum &, const Checksum &) = default;
 };
 
-using Message = std::variant<Hello, Welcome, Ready, Refusal, Pause, Continue, End, Inputs, Checksum>;
+using Message = std::variant<Hello, Welcome, Ready, Refusal, Pause, Continue, End, Inputs, Checksum, Start>;
 
 // The packet of a message. A name longer than kMaxNameBytes is cut; keys beyond kMaxInputsPerPacket are
 // left out (the engine never makes so many).

@@ -10,7 +10,11 @@
 #include <enet/time.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace net {
 
@@ -18,8 +22,11 @@ namespace {
 
 enum Channel : enet_uint8 { kReliableChannel = 0, kInputsChannel = 1, kChannelCount = 2 };
 
-// One guest, and one place more, so that a second guest hears why it is turned away.
-constexpr std::size_t kPeers = 2;
+// The guest and a few callers besides: strangers that come and go, a caller with a wrong code being told,
+// forged requests, while the guest with the right code still finds a place.
+constexpr std::size_t kPeers = 8;
+// The word a host's last disconnect carries when it gives up its game before the match.
+constexpr enet_uint32 kByeCancelled = 1;
 // The largest message is a Welcome with two names at their limit; nothing larger is put together, and ENet
 // keeps no more than this of unfinished packets, whatever a flood sends.
 constexpr std::size_t kMaxPacket = 2 * kMaxNameBytes + 64;
@@ -40,6 +47,31 @@ std::optional<Message> decodePacket(const ENetPacket *packet) {
     return decode(packet->data, packet->dataLength);
 }
 
+// The session whose host ENet is servicing, for the callback that sees each datagram first.
+thread_local Session *servicing = nullptr;
+
+// The connection ID of a datagram that asks for a new connection (ENet's header with no peer yet, then a
+// CONNECT), as ENet keeps it; nothing for any other datagram.
+std::optional<enet_uint32> connectionAskedFor(const enet_uint8 *data, std::size_t size) {
+    if (size < 2) return std::nullopt;
+    const enet_uint16 peerID = enet_uint16(data[0] << 8 | data[1]);
+    if ((peerID & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) return std::nullopt;
+    if ((peerID & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK)) !=
+        ENET_PROTOCOL_MAXIMUM_PEER_ID)
+        return std::nullopt;
+    const std::size_t header = (peerID & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+    if (size < header + sizeof(ENetProtocolConnect) ||
+        (data[header] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT)
+        return std::nullopt;
+    enet_uint32 id = 0;
+    std::memcpy(&id, data + header + offsetof(ENetProtocolConnect, connectID), sizeof id);
+    return id;
+}
+
+bool halfOpen(const ENetPeer &peer) {
+    return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT;
+}
+
 }  // namespace
 
 QString troubleText(Trouble trouble) {
@@ -54,6 +86,8 @@ QString troubleText(Trouble trouble) {
             return QStringLiteral("По этому адресу игра не отвечает.");
         case Trouble::Lost:
             return QStringLiteral("Соединение потеряно");
+        case Trouble::HostCancelled:
+            break;
     }
     return {};
 }
@@ -73,8 +107,16 @@ Session::Session(Role role, ENetHost *host) : role_(role), host_(host) {
 }
 
 Session::~Session() {
-    if (partner_ != nullptr && !over_) {
-        // A last word, so the partner learns at once rather than after the silence.
+    // A last word, so the partner learns at once rather than after the silence; a host's callers and a guest
+    // not yet started hear that the game was given up.
+    if (!over_ && role_ == Role::Host) {
+        for (std::size_t i = 0; i < host_->peerCount; ++i) {
+            ENetPeer *peer = &host_->peers[i];
+            if (peer->state < ENET_PEER_STATE_CONNECTION_PENDING || peer->state > ENET_PEER_STATE_CONNECTED)
+                continue;
+            enet_peer_disconnect_now(peer, peer == partner_ && established_ ? 0 : kByeCancelled);
+        }
+    } else if (!over_ && partner_ != nullptr) {
         enet_peer_disconnect_now(partner_, 0);
     }
     enet_host_destroy(host_);
@@ -94,6 +136,8 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, c
         return nullptr;
     }
     std::unique_ptr<Session> s(new Session(Role::Host, h));
+    s->callers_.resize(h->peerCount);
+    h->intercept = &Session::onDatagram;
     s->code_ = code;
     s->terms_ = terms;
     s->terms_.name = plainName(terms.name);
@@ -120,6 +164,8 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     s->guestName_ = plainName(guestName);
     s->version_ = options.version;
     s->timeoutMs_ = options.timeoutMs;
+    s->calleeHost_ = to.host;
+    s->calleePort_ = to.port;
     s->partner_ = enet_host_connect(h, &to, kChannelCount, 0);
     if (s->partner_ == nullptr) {
         if (error) *error = QStringLiteral("Не удалось открыть сетевое соединение.");
@@ -152,8 +198,83 @@ void Session::sendTo(ENetPeer *peer, const Message &message) {
 }
 
 void Session::refuse(ENetPeer *peer, RefusalReason reason) {
+    // The caller keeps its place a while longer, for the refusal to reach it.
+    Caller &caller = noted(peer, clock_.elapsed());
+    caller.sinceMs = clock_.elapsed();
+    caller.told = true;
     sendTo(peer, Refusal{reason, kProtocolVersion});
     enet_peer_disconnect_later(peer, 0);
+}
+
+Session::Caller &Session::noted(ENetPeer *peer, qint64 now) {
+    Caller &caller = callers_[std::size_t(peer - host_->peers)];
+    if (caller.sinceMs < 0 || caller.connectID != peer->connectID)
+        caller = Caller{peer->connectID, now, ++callersSeen_, false};
+    return caller;
+}
+
+void Session::noteCallers(qint64 now) {
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer *peer = &host_->peers[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer == partner_)
+            callers_[i] = Caller{};
+        else
+            noted(peer, now);
+    }
+}
+
+void Session::sendCallersAway() {
+    const qint64 now = clock_.elapsed();
+    noteCallers(now);
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer *peer = &host_->peers[i];
+        Caller &caller = callers_[i];
+        if (caller.sinceMs < 0 || now - caller.sinceMs < kCallerLimitMs) continue;
+        // A request never acknowledged has nobody to tell; anyone else hears the disconnect.
+        if (halfOpen(*peer))
+            enet_peer_reset(peer);
+        else
+            enet_peer_disconnect_now(peer, 0);
+        caller = Caller{};
+    }
+}
+
+// A request for a new connection when every place is taken. A caller already told why it is turned away
+// goes first, then the one that came first, so that requests never acknowledged (forged ones among them)
+// and callers that say nothing keep nobody out: a new request is the last of all to come, and its caller
+// has the round trip of its handshake before it is the first. ENet does the rest.
+void Session::makeRoomForCaller(std::uint32_t connectID) {
+    const ENetAddress &from = host_->receivedAddress;
+    noteCallers(clock_.elapsed());
+    ENetPeer *first = nullptr;
+    std::pair<bool, std::uint64_t> firstRank{};
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+        ENetPeer *peer = &host_->peers[i];
+        if (peer->state == ENET_PEER_STATE_DISCONNECTED) return;  // a free place
+        // A request sent again, which ENet knows.
+        if (peer->address.host == from.host && peer->address.port == from.port &&
+            peer->connectID == connectID)
+            return;
+        if (peer == partner_) continue;
+        const std::pair<bool, std::uint64_t> rank{!callers_[i].told, callers_[i].turn};
+        if (first == nullptr || rank < firstRank) {
+            first = peer;
+            firstRank = rank;
+        }
+    }
+    if (first == nullptr) return;
+    // Told, for a caller whose request was answered already thinks itself connected, and calls again when
+    // it hears this.
+    enet_peer_disconnect_now(first, 0);
+    callers_[std::size_t(first - host_->peers)] = Caller{};
+}
+
+int Session::onDatagram(ENetHost *host, ENetEvent *) {
+    Session *s = servicing;
+    if (s == nullptr || s->host_ != host || s->role_ != Role::Host || s->over_) return 0;
+    if (const auto id = connectionAskedFor(host->receivedData, host->receivedDataLength))
+        s->makeRoomForCaller(*id);
+    return 0;  // ENet handles the datagram as always
 }
 
 bool Session::fail(Trouble trouble) {
@@ -173,21 +294,27 @@ void Session::poll() {
     QPointer<Session> alive(this);
     ENetEvent event;
     for (int i = 0; i < kEventsPerPoll; ++i) {
+        Session *outer = std::exchange(servicing, this);
         const int got = enet_host_service(host_, &event, 0);
+        servicing = outer;
         if (got <= 0) break;
         const bool goOn = handle(event);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (!alive || !goOn || over_) return;
     }
     const qint64 now = clock_.elapsed();
+    if (role_ == Role::Host) sendCallersAway();
     if (established_) {
         if (ENET_TIME_DIFFERENCE(host_->serviceTime, partner_->lastReceiveTime) >=
             enet_uint32(kSilenceLimitMs))
             fail(Trouble::Lost);
     } else if (role_ == Role::Guest) {
-        if (now - waitingSince_ >= timeoutMs_) fail(Trouble::NoHost);
+        if (now - waitingSince_ >= timeoutMs_)
+            fail(Trouble::NoHost);
+        else if (!welcomed_ && connectedAtMs_ >= 0 && now - connectedAtMs_ >= kCallerLimitMs)
+            callAgain();  // the host has sent this call away by now
     } else if (partner_ != nullptr && now - waitingSince_ >= kJoinTimeoutMs) {
-        // A guest that connected and never finished its handshake does not keep the place.
+        // A guest welcomed that never finished its handshake does not keep the seat.
         enet_peer_disconnect_now(partner_, 0);
         partner_ = nullptr;
         welcomed_ = false;
@@ -200,32 +327,34 @@ bool Session::handle(const ENetEvent &event) {
         case ENET_EVENT_TYPE_CONNECT:
             if (role_ == Role::Guest) {
                 if (peer != partner_) return true;
+                connectedAtMs_ = clock_.elapsed();
                 enet_peer_timeout(peer, 0, kSilenceLimitMs, kSilenceLimitMs);
                 enet_peer_ping_interval(peer, 250);
                 sendTo(peer, Hello{version_, code_, guestName_, clockMs()});
                 return true;
             }
-            if (partner_ != nullptr) {
-                refuse(peer, RefusalReason::AlreadyGuest);
-                return true;
-            }
-            partner_ = peer;
-            welcomed_ = false;
-            waitingSince_ = clock_.elapsed();
-            enet_peer_timeout(peer, 0, kSilenceLimitMs, kSilenceLimitMs);
-            enet_peer_ping_interval(peer, 250);
+            // A caller: it has until kCallerLimitMs to give the right code, unless the seat is taken.
+            if (seatTakenFrom(*peer)) refuse(peer, RefusalReason::AlreadyGuest);
             return true;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (peer != partner_) return true;
             if (established_) return fail(Trouble::Lost);
-            if (role_ == Role::Guest) return fail(Trouble::NoHost);
-            partner_ = nullptr;  // the candidate left: wait for the next
+            if (role_ == Role::Guest) {
+                if (event.data == kByeCancelled) return fail(Trouble::HostCancelled);
+                // Sent away before a word was heard, by a host busy with strangers: call again.
+                if (!welcomed_ && clock_.elapsed() - waitingSince_ < timeoutMs_) return callAgain();
+                return fail(Trouble::NoHost);
+            }
+            partner_ = nullptr;  // the guest left in its handshake: the seat is free again
+            welcomed_ = false;
             return true;
         case ENET_EVENT_TYPE_RECEIVE: {
-            if (peer != partner_) return true;
             const std::optional<Message> message = decodePacket(event.packet);
             if (!message) return true;
-            return role_ == Role::Host ? hostReceives(peer, *message) : guestReceives(*message);
+            if (role_ == Role::Guest) return peer == partner_ ? guestReceives(*message) : true;
+            if (peer == partner_) return hostReceives(peer, *message);
+            callerSays(peer, *message);
+            return true;
         }
         case ENET_EVENT_TYPE_NONE:
             break;
@@ -233,37 +362,68 @@ bool Session::handle(const ENetEvent &event) {
     return true;
 }
 
+// True when another has the seat. A guest whose handshake is not done may call again from its address (a
+// lost answer, or a host that sent its call away while busy with strangers): its new call takes the place
+// of the old.
+bool Session::seatTakenFrom(const ENetPeer &caller) const {
+    return partner_ != nullptr && (established_ || partner_->address.host != caller.address.host);
+}
+
+// A caller's Hello: the right code takes the seat if it is free; anything else is refused at once.
+void Session::callerSays(ENetPeer *peer, const Message &message) {
+    const auto *hello = std::get_if<Hello>(&message);
+    if (hello == nullptr || noted(peer, clock_.elapsed()).told || peer->state != ENET_PEER_STATE_CONNECTED)
+        return;
+    if (hello->version != kProtocolVersion) {
+        refuse(peer, RefusalReason::OtherVersion);
+    } else if (hello->code != code_) {
+        refuse(peer, RefusalReason::WrongCode);
+    } else if (seatTakenFrom(*peer)) {
+        refuse(peer, RefusalReason::AlreadyGuest);
+    } else {
+        if (partner_ != nullptr) enet_peer_disconnect_now(partner_, 0);
+        partner_ = peer;
+        welcomed_ = true;
+        waitingSince_ = clock_.elapsed();
+        callers_[std::size_t(peer - host_->peers)] = Caller{};
+        enet_peer_timeout(peer, 0, kSilenceLimitMs, kSilenceLimitMs);
+        enet_peer_ping_interval(peer, 250);
+        agreement_ = Agreement{Role::Host,
+                               terms_.name,
+                               plainName(hello->name),
+                               terms_.court,
+                               terms_.swingDelay,
+                               terms_.firstServer,
+                               0};
+        sendTo(peer, Welcome{kProtocolVersion, terms_.name, agreement_.guestName, terms_.court,
+                             terms_.swingDelay, terms_.firstServer, hello->stamp, clockMs()});
+    }
+}
+
 bool Session::hostReceives(ENetPeer *peer, const Message &message) {
     if (established_) {
         Q_EMIT received(message);
         return true;
     }
-    if (const auto *hello = std::get_if<Hello>(&message); hello && !welcomed_) {
-        if (hello->version != kProtocolVersion) {
-            refuse(peer, RefusalReason::OtherVersion);
-            partner_ = nullptr;
-        } else if (hello->code != code_) {
-            refuse(peer, RefusalReason::WrongCode);
-            partner_ = nullptr;
-        } else {
-            agreement_ = Agreement{Role::Host,
-                                   terms_.name,
-                                   plainName(hello->name),
-                                   terms_.court,
-                                   terms_.swingDelay,
-                                   terms_.firstServer,
-                                   0};
-            sendTo(peer, Welcome{kProtocolVersion, terms_.name, agreement_.guestName, terms_.court,
-                                 terms_.swingDelay, terms_.firstServer, hello->stamp, clockMs()});
-            welcomed_ = true;
-        }
-        return true;
-    }
     if (const auto *ready = std::get_if<Ready>(&message); ready && welcomed_) {
         agreement_.roundTripMs = int(std::max<std::int64_t>(0, std::int64_t(clockMs()) - ready->echo));
         established_ = true;
+        // Told before the window hears of it: from here on the host cannot give up the game unheard.
+        sendTo(peer, Start{});
         Q_EMIT established();
     }
+    return true;
+}
+
+bool Session::callAgain() {
+    enet_peer_reset(partner_);
+    ENetAddress to{};
+    to.host = calleeHost_;
+    to.port = calleePort_;
+    partner_ = enet_host_connect(host_, &to, kChannelCount, 0);
+    connectedAtMs_ = -1;
+    if (partner_ == nullptr) return fail(Trouble::NoHost);
+    enet_host_flush(host_);
     return true;
 }
 
@@ -282,7 +442,7 @@ bool Session::guestReceives(const Message &message) {
                 return fail(Trouble::AlreadyGuest);
         }
     }
-    if (const auto *welcome = std::get_if<Welcome>(&message)) {
+    if (const auto *welcome = std::get_if<Welcome>(&message); welcome && !welcomed_) {
         agreement_ = Agreement{Role::Guest,
                                welcome->hostName,
                                welcome->guestName,
@@ -290,8 +450,13 @@ bool Session::guestReceives(const Message &message) {
                                welcome->swingDelay,
                                welcome->firstServer,
                                int(std::max<std::int64_t>(0, std::int64_t(clockMs()) - welcome->echo))};
-        established_ = true;
+        welcomed_ = true;
         sendTo(partner_, Ready{welcome->stamp});
+        return true;
+    }
+    // The match begins only once the host has taken this guest: a host that gives up before is told as such.
+    if (std::holds_alternative<Start>(message) && welcomed_) {
+        established_ = true;
         Q_EMIT established();
     }
     return true;

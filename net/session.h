@@ -5,6 +5,12 @@
 // worth nothing since the next one carries the same keys and more). A host takes exactly one guest; the
 // handshake settles the match's terms; after it, every message goes to the received() signal.
 //
+// A host's port is open to anyone, so the seat goes only to a caller with the right code: the host hears
+// several callers at once, sends away one that has not given the right code within kCallerLimitMs (and one
+// that gave a wrong code at once, after telling it), and once the seat is taken turns every other caller
+// away at once. A connection request that is never acknowledged, as a forged one is not, keeps its place in
+// ENet's table no longer than that, and gives it up to a new request when the table is full.
+//
 // The session is polled from the Qt event loop: a notifier on ENet's socket for what arrives, and a timer at
 // the tick period for ENet's resends and the check for silence, which exist only while a session does, so
 // the title window with no session wakes nothing. What arrives is decoded under fixed limits; anything that
@@ -20,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
@@ -34,16 +41,20 @@ inline constexpr std::uint16_t kDefaultPort = 27415;
 inline constexpr int kSilenceLimitMs = 3000;
 // A host that has not answered a guest in this long is taken as not there.
 inline constexpr int kJoinTimeoutMs = 5000;
+// A caller at a host that has not given the right code in this long is sent away: the handshake takes one
+// round trip, and this leaves room for ENet to resend a lost packet once.
+inline constexpr int kCallerLimitMs = 1000;
 
 enum class Role { Host, Guest };
 
 // Why a session ended or never began.
 enum class Trouble {
-    WrongCode,     // the host refused the code
-    OtherVersion,  // the two games speak different versions
-    AlreadyGuest,  // the host already has a guest
-    NoHost,        // nobody answered at that address
-    Lost,          // the partner went silent or left
+    WrongCode,      // the host refused the code
+    OtherVersion,   // the two games speak different versions
+    AlreadyGuest,   // the host already has a guest
+    NoHost,         // nobody answered at that address
+    Lost,           // the partner went silent or left
+    HostCancelled,  // the host gave up its game before the match began
 };
 
 // What the host offers for the match.
@@ -111,34 +122,55 @@ class Session : public QObject {
     void received(const net::Message &message);
 
   private:
+    // What the host knows of a place in ENet's table other than its guest's.
+    struct Caller {
+        std::uint32_t connectID = 0;  // the connection the place held when it was last looked at
+        qint64 sinceMs = -1;          // when it was first seen, or told why it is turned away; -1: free
+        std::uint64_t turn = 0;       // the order callers were first seen in
+        bool told = false;            // turned away: nothing more it says is heard
+    };
+
     Session(Role role, _ENetHost *host);
     bool handle(const _ENetEvent &event);
     bool hostReceives(_ENetPeer *peer, const Message &message);
+    void callerSays(_ENetPeer *peer, const Message &message);
+    bool seatTakenFrom(const _ENetPeer &caller) const;
     bool guestReceives(const Message &message);
+    bool callAgain();
     void sendTo(_ENetPeer *peer, const Message &message);
     void refuse(_ENetPeer *peer, RefusalReason reason);
     bool fail(Trouble trouble);
+    Caller &noted(_ENetPeer *peer, qint64 now);
+    void noteCallers(qint64 now);
+    void sendCallersAway();
+    void makeRoomForCaller(std::uint32_t connectID);
+    static int onDatagram(_ENetHost *host, _ENetEvent *event);
 
     Role role_;
     _ENetHost *host_ = nullptr;
-    _ENetPeer *partner_ = nullptr;  // the guest in its handshake or after, or the host
+    _ENetPeer *partner_ = nullptr;  // the guest once welcomed, or the host
+    std::vector<Caller> callers_;   // the host's, one for each place in ENet's table
+    std::uint64_t callersSeen_ = 0;
     std::uint16_t port_ = 0;
     std::uint16_t code_ = 0;
     HostTerms terms_;
     QByteArray guestName_;
     std::uint16_t version_ = kProtocolVersion;
     bool established_ = false;
-    bool welcomed_ = false;  // the host sent its Welcome and waits for Ready
+    bool welcomed_ = false;  // the Welcome was sent (host) or came (guest), and the handshake goes on
     bool over_ = false;
     Agreement agreement_;
     QElapsedTimer clock_;
-    qint64 waitingSince_ = 0;  // when the guest called, or the host's candidate connected
+    qint64 waitingSince_ = 0;       // when the guest called, or the host welcomed its guest
+    qint64 connectedAtMs_ = -1;     // when the guest's present call was answered
+    std::uint32_t calleeHost_ = 0;  // where the guest calls
+    std::uint16_t calleePort_ = 0;
     int timeoutMs_ = kJoinTimeoutMs;
     QSocketNotifier *notifier_ = nullptr;
     QTimer *timer_ = nullptr;
 };
 
-// The text of the box that tells the player.
+// The text of the box that tells the player; the window that shows it words HostCancelled.
 QString troubleText(Trouble trouble);
 
 }  // namespace net

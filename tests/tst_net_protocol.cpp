@@ -64,6 +64,7 @@ void TestNetProtocol::roundTrip_data() {
     QTest::newRow("welcome") << net::Message(
         net::Welcome{net::kProtocolVersion, "Host", "Guest", net::Court::Sand, 10, 1, 9, 77});
     QTest::newRow("ready") << net::Message(net::Ready{77});
+    QTest::newRow("start") << net::Message(net::Start{});
     QTest::newRow("refusal") << net::Message(net::Refusal{net::RefusalReason::AlreadyGuest, 1});
     QTest::newRow("pause") << net::Message(net::Pause{812});
     QTest::newRow("continue") << net::Message(net::Continue{0xFFFFFFFF});
@@ -103,18 +104,20 @@ void TestNetProtocol::malformedFieldsAreRefused_data() {
     const QByteArray inputs = net::encode(one);
     const int countAt = 1 + 4 + 4 + 4 + 1 + 4 + 4 + 2;
     QTest::newRow("unknown kind") << QByteArray("\x00\x01\x00", 3);
-    QTest::newRow("kind past the last") << QByteArray("\x0A\x01\x00\x00\x00", 5);
+    QTest::newRow("kind past the last") << QByteArray("\x0B\x01\x00\x00\x00", 5);
     QTest::newRow("code of five digits") << net::encode(net::Hello{net::kProtocolVersion, 10000, "ab", 1});
     QTest::newRow("name with a line break") << withByte(hello, hello.size() - 1, '\n');
     QTest::newRow("name with DEL") << withByte(hello, hello.size() - 2, '\x7F');
     QTest::newRow("name longer than it says") << withByte(hello, 9, 3);
     QTest::newRow("name longer than the limit")
-        << QByteArray("\x01\x01\x00\x01\x00\x01\x00\x00\x00\x00\x80", 11) + QByteArray(0x8000, 'a');
+        << withByte(QByteArray("\x01\x00\x00\x01\x00\x01\x00\x00\x00\x00\x80", 11), 1,
+                    char(net::kProtocolVersion)) +
+               QByteArray(0x8000, 'a');
     QTest::newRow("court 3") << withByte(welcome, 3, 3);
     QTest::newRow("court 0") << withByte(welcome, 3, 0);
     QTest::newRow("swing delay 11") << withByte(welcome, 4, 11);
     QTest::newRow("third first server") << withByte(welcome, 5, 2);
-    QTest::newRow("welcome of another version") << withByte(welcome, 1, 2);
+    QTest::newRow("welcome of another version") << withByte(welcome, 1, char(net::kProtocolVersion + 1));
     QTest::newRow("refusal without reason") << QByteArray("\x04\x00\x01\x00", 4);
     QTest::newRow("refusal reason 4") << QByteArray("\x04\x04\x01\x00", 4);
     QTest::newRow("end reason 0") << QByteArray("\x07\x00", 2);
