@@ -1,11 +1,11 @@
 // The match as a value: what a copy costs (a rollback keeps one per tick), one step run from a value, and
 // the checksum network play compares.
 
-#include "tests/fixture.h"
 #include "bench/rally.h"
 #include "bench/with_windows.h"
 #include "match/courtwindow.h"
 #include "rules/match.h"
+#include "tests/fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,13 +15,18 @@ Match rallyValue() {
     startRally(courtWindow());
     Match m = played();
     m.waitsInTicks = true;
+    // The court's stopped timer is the value's own now, and with waits counted in ticks a stopped timer
+    // holds every tick: the value's timer runs, so that each step plays a whole tick.
+    m.interval = 1;
     return m;
 }
 
 void keepRallyGoing(Match &m) {
     if (m.ball.Top < 60 || m.ball.Top > 540) m.ballDY = -m.ballDY;
-    if (m.sides[0].racketRight.Left <= -24 || m.sides[0].racketRight.Left >= 488) m.sides[0].dx = -m.sides[0].dx;
-    if (m.sides[1].racketRight.Left <= -24 || m.sides[1].racketRight.Left >= 488) m.sides[1].dx = -m.sides[1].dx;
+    if (m.sides[0].racketRight.Left <= -24 || m.sides[0].racketRight.Left >= 488)
+        m.sides[0].dx = -m.sides[0].dx;
+    if (m.sides[1].racketRight.Left <= -24 || m.sides[1].racketRight.Left >= 488)
+        m.sides[1].dx = -m.sides[1].dx;
 }
 
 void BM_CopyMatch(benchmark::State &state) {

@@ -70,8 +70,11 @@ void stroke(Match &m, int player, Stroke kind, MatchOutside &out) {
     }
 }
 
-// A player's bindings, tested in this order: a character bound several times does all of it.
-void sideKey(Match &m, int player, platform::AnsiChar key, MatchOutside &out) {
+// A player's bindings, tested in this order: a character bound several times does all of it. The player
+// is known when compiling, so that each side's fields are at fixed places in the value: every key a
+// network match runs again in a rollback comes through here for both sides.
+template <int player>
+void sideKey(Match &m, platform::AnsiChar key, MatchOutside &out) {
     Side &side = m.sides[std::size_t(player - 1)];
     const SideGeometry &g = kSideGeometry[player - 1];
     FigurePicture &figure = side.racketRight;
@@ -97,8 +100,8 @@ void rules::key(Match &m, platform::AnsiChar Key, MatchOutside &out) {
         out.happen(m, {MatchEventKind::CourtHidden});
         out.happen(m, {MatchEventKind::PanelHidden});
     }
-    sideKey(m, 1, Key, out);
+    sideKey<1>(m, Key, out);
     // Against the bot, player 2's keys are dead.
     if (m.bot) return;
-    sideKey(m, 2, Key, out);
+    sideKey<2>(m, Key, out);
 }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -96,6 +98,22 @@ bool readItem(Reader &r, ReplayItem &item, std::uint32_t &reseed) {
         default:
             return false;
     }
+}
+
+// The recorder compares the value before every step with the one the last step left, and nearly always
+// nothing but the generator's seed (at a key) has changed in between: the value is then still the copy it
+// took, byte for byte, and that is told at a fraction of comparing every field. The events are no state and
+// are left out; padding may differ without the values differing, and then the fields are compared.
+bool sameValue(const Match &a, const Match &b) {
+    static_assert(std::is_trivially_copyable_v<Match>);
+    const auto *pa = reinterpret_cast<const unsigned char *>(&a);
+    const auto *pb = reinterpret_cast<const unsigned char *>(&b);
+    const std::size_t events = std::size_t(reinterpret_cast<const unsigned char *>(&a.events) - pa);
+    const std::size_t afterEvents = events + sizeof(MatchEvents);
+    if (std::memcmp(pa, pb, events) == 0 &&
+        std::memcmp(pa + afterEvents, pb + afterEvents, sizeof(Match) - afterEvents) == 0)
+        return true;
+    return a == b;
 }
 
 }  // namespace
@@ -248,10 +266,10 @@ void MatchRecorder::checkFull() {
 }
 
 void MatchRecorder::catchUp(const Match &now) {
-    if (now == last_) return;
+    if (sameValue(now, last_)) return;
     Match reseeded = last_;
     reseeded.randSeed = now.randSeed;
-    if (reseeded == now) {
+    if (sameValue(reseeded, now)) {
         flushRun();
         put(kReseed);
         ByteWriter(replay_.items).varint(zigzag(std::int64_t(now.randSeed) - std::int64_t(lastReseed_)));

@@ -212,10 +212,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (game) {
-        // "Новая игра", then "Играть" in the new-match dialog, then serve whenever player 1 may.
+        // "Новая игра", then "Играть" in the new-match dialog, then serve whenever player 1 may. «Играть»
+        // is below the three choices, at (24, 112) and 75 x 25: the middle of it is clicked.
         xdo("mousemove --window " + std::to_string(*window) + " 250 132 click 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        xdo("search --sync --onlyvisible --name 'Выбор соперника' mousemove --window %1 60 92 click 1");
+        xdo("search --sync --onlyvisible --name 'Выбор соперника' mousemove --window %1 61 124 click 1");
     }
     std::thread server;
     std::atomic<bool> serving = game;
