@@ -5,13 +5,13 @@
 // has no effect of its own, and the wait counted in ticks. ZINTRA_SOAK_MATCHES sets the number of matches
 // (200 by default).
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "rules/match.h"
-#include "app/newmatchdialog.h"
-#include "rules/replay.h"
 #include "match/scorepanel.h"
 #include "platform/core/random.h"
+#include "rules/match.h"
+#include "rules/replay.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
@@ -61,9 +61,13 @@ class Player {
         }
         if (draw(0, 200) == 0) press(draw(0, 1) ? f.sides[0].keys.up : f.sides[0].keys.down);
         const int aim = f.ball.Left + 6 - 33 + offset_;
-        const int step = f.sides[0].racketRight.Left < aim - 5 ? 10 : f.sides[0].racketRight.Left > aim + 5 ? -10 : 0;
-        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
-        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 && f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
+        const int step = f.sides[0].racketRight.Left < aim - 5   ? 10
+                         : f.sides[0].racketRight.Left > aim + 5 ? -10
+                                                                 : 0;
+        if (step != f.sides[0].dx)
+            press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
+        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 &&
+            f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
             press(strokeKey());
             offset_ = draw(-28, 28);
         }
@@ -75,7 +79,8 @@ class Player {
     int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
     platform::AnsiChar strokeKey() {
         const Match &f = played();
-        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
+        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror,
+                                           f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
         return keys[draw(0, 3)];
     }
 };
@@ -133,6 +138,7 @@ class TestReplay : public QObject {
     void initTestCase();
     void liveMatchesReplayTickByTick();
     void roundTrip();
+    void keepsTheLastTwenty_data();
     void keepsTheLastTwenty();
     void refusals_data();
     void refusals();
@@ -267,17 +273,90 @@ void TestReplay::roundTrip() {
     QVERIFY2(replay.items.size() < 150, QByteArray::number(replay.items.size()));
 }
 
+// Replays keep the last twenty of the game's own, whatever else the folder holds. `players` are entries that
+// are not the game's and must stay as they are: "name" a file, "name/" a folder, "name>target" a link.
+void TestReplay::keepsTheLastTwenty_data() {
+    QTest::addColumn<QStringList>("players");
+    QTest::addColumn<int>("oldReplays");  // the game's own, from long ago
+    QTest::addColumn<bool>("linked");     // replays/ is a link to a folder the player keeps elsewhere
+    QStringList best;
+    for (int i = 1; i <= 20; ++i) best << QStringLiteral("best-match-%1.zrp").arg(i, 2, 10, QLatin1Char('0'));
+    QTest::newRow("an empty folder") << QStringList{} << 0 << false;
+    QTest::newRow("a player's twenty best matches") << best << 0 << false;
+    QTest::newRow("names that are nearly the game's")
+        << QStringList{"20200101-120000-000-00.zrp.bak", "20200101-120000-000-0.zrp",
+                       "20201301-120000-000-00.zrp",     "20200101-250000-000-00.zrp",
+                       "20200101-120000-00a-00.zrp",     "20200101-120000-000-00.ZRP",
+                       "x20200101-120000-000-00.zrp",    "20200101_120000_000_00.zrp"}
+        << 0 << false;
+    QTest::newRow("the game's names on what is no file")
+        << QStringList{"20200101-120000-000-00.zrp/", "20200101-120000-000-01.zrp>../mine.zrp",
+                       "20200101-120000-000-02.zrp>../nothing.zrp"}
+        << 0 << false;
+    QTest::newRow("150 of the game's own from long ago") << best << 150 << false;
+    QTest::newRow("a linked folder") << best << 5 << true;
+}
+
 void TestReplay::keepsTheLastTwenty() {
+    QFETCH(QStringList, players);
+    QFETCH(int, oldReplays);
+    QFETCH(bool, linked);
     const WorkDir dir;
+    const QString folder = dir.file(linked ? QStringLiteral("kept/matches") : QStringLiteral("replays"));
+    QVERIFY(QDir().mkpath(folder));
+    writeBytes(dir.file(QStringLiteral("mine.zrp")), "mine");
+    QStringList before;
+    for (const QString &entry : players) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (entry.endsWith(u'/')) {
+            QVERIFY(QDir(folder).mkdir(entry.chopped(1)));
+            writeBytes(folder + u'/' + entry + QStringLiteral("inside.zrp"), "inside");
+        } else if (arrow > 0) {
+            QVERIFY(QFile::link(entry.sliced(arrow + 1), folder + u'/' + entry.first(arrow)));
+        } else {
+            writeBytes(folder + u'/' + entry, entry.toUtf8());
+        }
+        before << (arrow > 0 ? entry.first(arrow) : entry.endsWith(u'/') ? entry.chopped(1) : entry);
+    }
+    QStringList old;
+    for (int i = 0; i < oldReplays; ++i) {
+        old << QStringLiteral("20000101-00%1%2-000-00.zrp")
+                   .arg(i / 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'));
+        writeBytes(folder + u'/' + old.last(), "old");
+    }
+    if (linked) {
+        QVERIFY(QFile::link(QStringLiteral("kept/matches"), dir.file(QStringLiteral("replays"))));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "replays/ is a link: the replays are written there, and none pruned");
+    }
+
     const Replay replay = shortReplay();
     QStringList written;
     for (int i = 0; i < 25; ++i) {
         const std::optional<QString> path = saveReplay(replay);
         QVERIFY(path);
+        QVERIFY2(QFileInfo(*path).isFile(), "the replay just written is gone");
         written << QFileInfo(*path).fileName();
     }
-    const QStringList kept = QDir(dir.file(QStringLiteral("replays"))).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(kept, written.mid(5));
+
+    QStringList expected = before + (linked ? old + written : written.mid(5));
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name),
+             expected);
+    for (const QString &entry : players) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (entry.endsWith(u'/'))
+            QCOMPARE(QDir(folder + u'/' + entry).entryList(QDir::Files), QStringList{"inside.zrp"});
+        else if (arrow > 0)
+            QCOMPARE(QFileInfo(folder + u'/' + entry.first(arrow)).symLinkTarget(),
+                     QFileInfo(folder + u'/' + entry.sliced(arrow + 1)).absoluteFilePath());
+        else
+            QCOMPARE(dir.read(QFileInfo(folder + u'/' + entry).filePath().sliced(dir.path().size() + 1)),
+                     entry.toUtf8());
+    }
+    QCOMPARE(dir.read(QStringLiteral("mine.zrp")), QByteArray("mine"));
 }
 
 void TestReplay::refusals_data() {
