@@ -224,9 +224,10 @@ bool isReplayName(std::string_view name) {
            name.substr(22) == ".zrp";
 }
 
-// Removes the oldest of the game's replays in replays/ beyond the last kReplaysKept, never `written`. Only
-// regular files of the game's names count, and the folder is not gone into through a link: one that leads
-// elsewhere is a folder the player chose, where files that look like ours may be kept on purpose.
+// Removes the oldest of the game's replays in replays/ beyond the last kReplaysKept, never `written`, and
+// what killed saves of replays left there (platform::leftoverBase). Only regular files of the game's names
+// count, and the folder is not gone into through a link: one that leads elsewhere is a folder the player
+// chose, where files that look like ours may be kept on purpose.
 void pruneReplays(const QString &written) {
     const int dirFd = ::open("replays", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirFd < 0) {
@@ -246,17 +247,21 @@ void pruneReplays(const QString &written) {
     std::vector<std::string> names;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (!isReplayName(name) || name == keep.constData()) continue;
+        const bool replay = isReplayName(name) && name != keep.constData();
+        // What a save killed before it took its name left: no later save has that name to clear it.
+        const bool leftover = !replay && name.ends_with(".new") && name.starts_with("20") &&
+                              isReplayName(platform::leftoverBase(name).value_or(std::string_view()));
+        if (!replay && !leftover) continue;
         // The type from the folder itself where the file system gives it, so that no file is looked at.
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-                type = DT_REG;
+            regular = ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
         }
-        if (type == DT_REG) names.emplace_back(name);
+        if (regular && leftover) ::unlinkat(dirFd, entry->d_name, 0);
+        if (regular && replay) names.emplace_back(name);
     }
-    // The written one is kept besides these: it is the newest even where the clock went back.
+    // The written one is kept besides these, even where the clock went back and its name sorts first.
     const std::ptrdiff_t excess = std::ptrdiff_t(names.size()) - (kReplaysKept - 1);
     const std::ptrdiff_t prune = std::min<std::ptrdiff_t>(excess, kReplaysPrunedPerSave);
     if (prune > 0) {
@@ -285,7 +290,7 @@ std::optional<QString> saveReplay(const Replay &replay) {
     }
     if (name.isEmpty()) return std::nullopt;
     const QString path = dir.filePath(name);
-    if (const auto error = platform::replaceFile(path, encodeReplay(replay))) {
+    if (const auto error = platform::replaceFile(path, encodeReplay(replay), platform::Leftovers::Leave)) {
         qCWarning(platform::logFiles, "%s cannot be written: %s", qUtf8Printable(path),
                   qUtf8Printable(*error));
         return std::nullopt;

@@ -29,6 +29,9 @@
 #include <random>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(ReplayRefusal)
 
 namespace {
@@ -157,6 +160,14 @@ void withoutRaiseNotes(QtMsgType type, const QMessageLogContext &context, const 
     testlibHandler(type, context, text);
 }
 
+// The number of a process that has ended.
+qint64 goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 // A short recorded match: a few ticks with keys, through a pause, from a known start.
 Replay shortReplay() {
     Match start;
@@ -274,34 +285,51 @@ void TestReplay::roundTrip() {
 }
 
 // Replays keep the last twenty of the game's own, whatever else the folder holds. `players` are entries that
-// are not the game's and must stay as they are: "name" a file, "name/" a folder, "name>target" a link.
+// are not the game's and must stay as they are: "name" a file, "name/" a folder, "name>target" a link;
+// `leftovers` are what saves of replays killed half way left, which go. In both, %gone stands for a process
+// that has ended and %self for this one.
 void TestReplay::keepsTheLastTwenty_data() {
     QTest::addColumn<QStringList>("players");
     QTest::addColumn<int>("oldReplays");  // the game's own, from long ago
     QTest::addColumn<bool>("linked");     // replays/ is a link to a folder the player keeps elsewhere
+    QTest::addColumn<QStringList>("leftovers");
     QStringList best;
     for (int i = 1; i <= 20; ++i) best << QStringLiteral("best-match-%1.zrp").arg(i, 2, 10, QLatin1Char('0'));
-    QTest::newRow("an empty folder") << QStringList{} << 0 << false;
-    QTest::newRow("a player's twenty best matches") << best << 0 << false;
+    const QStringList none;
+    QTest::newRow("an empty folder") << none << 0 << false << none;
+    QTest::newRow("a player's twenty best matches") << best << 0 << false << none;
     QTest::newRow("names that are nearly the game's")
         << QStringList{"20200101-120000-000-00.zrp.bak", "20200101-120000-000-0.zrp",
                        "20201301-120000-000-00.zrp",     "20200101-250000-000-00.zrp",
                        "20200101-120000-00a-00.zrp",     "20200101-120000-000-00.ZRP",
                        "x20200101-120000-000-00.zrp",    "20200101_120000_000_00.zrp"}
-        << 0 << false;
+        << 0 << false << none;
     QTest::newRow("the game's names on what is no file")
         << QStringList{"20200101-120000-000-00.zrp/", "20200101-120000-000-01.zrp>../mine.zrp",
-                       "20200101-120000-000-02.zrp>../nothing.zrp"}
-        << 0 << false;
-    QTest::newRow("150 of the game's own from long ago") << best << 150 << false;
-    QTest::newRow("a linked folder") << best << 5 << true;
+                       "20200101-120000-000-02.zrp>../nothing.zrp", "20200101-120000-000-03.zrp.%gone.0.new/",
+                       "20200101-120000-000-04.zrp.%gone.0.new>../mine.zrp"}
+        << 0 << false << none;
+    QTest::newRow("150 of the game's own from long ago") << best << 150 << false << none;
+    QTest::newRow("what killed saves left")
+        << QStringList{"notes.new", "20200101-120000-000-00.zrp.1.0.new", "best-match.zrp.%gone.0.new",
+                       "20200101-120000-000-00.zrp.%gone.100.new", "20200101-120000-000-00.zrp.0%gone.0.new"}
+        << 0 << false
+        << QStringList{"20200101-120000-000-00.zrp.%gone.0.new", "20201231-235959-999-99.zrp.%self.99.new"};
+    QTest::newRow("a linked folder") << best << 5 << true
+                                     << QStringList{"20200101-120000-000-00.zrp.%gone.0.new"};
 }
 
 void TestReplay::keepsTheLastTwenty() {
     QFETCH(QStringList, players);
     QFETCH(int, oldReplays);
     QFETCH(bool, linked);
+    QFETCH(QStringList, leftovers);
     const WorkDir dir;
+    const QString gone = QString::number(goneProcess()),
+                  self = QString::number(QCoreApplication::applicationPid());
+    for (QStringList *names : {&players, &leftovers})
+        names->replaceInStrings(QStringLiteral("%gone"), gone)
+            .replaceInStrings(QStringLiteral("%self"), self);
     const QString folder = dir.file(linked ? QStringLiteral("kept/matches") : QStringLiteral("replays"));
     QVERIFY(QDir().mkpath(folder));
     writeBytes(dir.file(QStringLiteral("mine.zrp")), "mine");
@@ -325,6 +353,7 @@ void TestReplay::keepsTheLastTwenty() {
                    .arg(i % 60, 2, 10, QLatin1Char('0'));
         writeBytes(folder + u'/' + old.last(), "old");
     }
+    for (const QString &name : leftovers) writeBytes(folder + u'/' + name, "half");
     if (linked) {
         QVERIFY(QFile::link(QStringLiteral("kept/matches"), dir.file(QStringLiteral("replays"))));
         QTest::ignoreMessage(QtWarningMsg,
@@ -340,7 +369,7 @@ void TestReplay::keepsTheLastTwenty() {
         written << QFileInfo(*path).fileName();
     }
 
-    QStringList expected = before + (linked ? old + written : written.mid(5));
+    QStringList expected = before + (linked ? old + leftovers + written : written.mid(5));
     expected.sort();
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                     QDir::Name),
