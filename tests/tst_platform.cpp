@@ -1,5 +1,6 @@
 // The platform layer under the windows: line lists and the text reader over real files, the code page, the
-// generator, integer parsing, the timer's interval meanings, the error guard and the transparent picture.
+// generator, integer parsing, the timer's interval meanings (on the kernel's timer, and on the event loop's
+// where no file descriptor is left), the error guard, the transparent picture and the fonts' Cyrillic.
 
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
@@ -10,26 +11,33 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/linelist.h"
 #include "platform/text/textreader.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/shapes.h"
 #include "tests/fixture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -53,6 +61,48 @@ struct BoxSpy {
     }
     ~BoxSpy() { platform::setBoxHook({}); }
 };
+
+// The timers of these tests: the kernel's, or the event loop's where the system had no file descriptor left
+// for one. Each of the latter checks that the game said so once in all, on the first.
+class TimerUnder {
+  public:
+    TimerUnder(std::function<void()> onTimer, int interval, bool starved) {
+        // Every descriptor below a lowered limit taken while the timer is made.
+        rlimit previous{};
+        rlimit lowered{};
+        const bool limited =
+            starved && ::getrlimit(RLIMIT_NOFILE, &previous) == 0 &&
+            (lowered = previous, lowered.rlim_cur = 64, ::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        QList<int> taken;
+        for (int fd; limited && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken << fd;
+        previousHandler = qInstallMessageHandler(countClockNotes);
+        timer_.emplace(std::move(onTimer), interval);
+        qInstallMessageHandler(previousHandler);
+        for (const int fd : taken) ::close(fd);
+        if (!starved) return;
+        QVERIFY2(limited && ::setrlimit(RLIMIT_NOFILE, &previous) == 0, "setrlimit(RLIMIT_NOFILE) failed");
+        QCOMPARE(clockNotes, 1);
+    }
+    platform::Timer *operator->() { return &*timer_; }
+
+  private:
+    static inline QtMessageHandler previousHandler = nullptr;
+    static inline int clockNotes = 0;
+    static void countClockNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (QLatin1String(context.category) == u"zintra.files" && text.startsWith(u"timerfd_create: ")) {
+            ++clockNotes;
+            return;
+        }
+        previousHandler(type, context, text);
+    }
+    std::optional<platform::Timer> timer_;
+};
+
+void addClockRows() {
+    QTest::addColumn<bool>("starved");
+    QTest::newRow("the kernel's timer") << false;
+    QTest::newRow("no descriptor left: the event loop's") << true;
+}
 
 // An owner of guarded handlers, like a window.
 struct Window {
@@ -134,8 +184,11 @@ class TestPlatform : public QObject {
     // --- the timer
     void timerIntervals_data();
     void timerIntervals();
+    void timerStopsAndRunsAgain_data();
     void timerStopsAndRunsAgain();
+    void timerSameValueKeepsSchedule_data();
     void timerSameValueKeepsSchedule();
+    void timerHeldGoesOnWhereItWas_data();
     void timerHeldGoesOnWhereItWas();
     void timerIntervalSetWhileHeld_data();
     void timerIntervalSetWhileHeld();
@@ -156,6 +209,10 @@ class TestPlatform : public QObject {
     // --- the ball's circle
     void hatchedCircleCopyIsTheDrawing_data();
     void hatchedCircleCopyIsTheDrawing();
+
+    // --- the windows' fonts
+    void fontsWithoutCyrillicAreNamed_data();
+    void fontsWithoutCyrillicAreNamed();
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -646,69 +703,84 @@ void TestPlatform::timerIntervals() {
     QCOMPARE(later.isRunning(), running);
 }
 
+void TestPlatform::timerStopsAndRunsAgain_data() {
+    addClockRows();
+}
+
 void TestPlatform::timerStopsAndRunsAgain() {
+    QFETCH(bool, starved);
     int fired = 0;
-    platform::Timer t([&] { ++fired; }, 1);
+    TimerUnder t([&] { ++fired; }, 1, starved);
     QVERIFY(QTest::qWaitFor([&] { return fired >= 3; }, 10000));
 
-    t.setInterval(0);
-    QVERIFY(!t.isRunning());
+    t->setInterval(0);
+    QVERIFY(!t->isRunning());
     const int stoppedAt = fired;
     QTest::qWait(100);
     QCOMPARE(fired, stoppedAt);
 
-    t.setInterval(0);
-    QVERIFY(!t.isRunning());
-    t.setInterval(1);
-    QVERIFY(t.isRunning());
-    QCOMPARE(t.Interval(), 1);
+    t->setInterval(0);
+    QVERIFY(!t->isRunning());
+    t->setInterval(1);
+    QVERIFY(t->isRunning());
+    QCOMPARE(t->Interval(), 1);
     QVERIFY(QTest::qWaitFor([&] { return fired >= stoppedAt + 3; }, 10000));
 }
 
+void TestPlatform::timerSameValueKeepsSchedule_data() {
+    addClockRows();
+}
+
 void TestPlatform::timerSameValueKeepsSchedule() {
+    QFETCH(bool, starved);
     // Setting the value the timer already has, again and again well inside its period, must not restart
     // the period: the timer still fires. A restart on every setting would hold it off for ever.
     int fired = 0;
-    platform::Timer t([&] { ++fired; }, 400);
+    TimerUnder t([&] { ++fired; }, 400, starved);
     QTimer again;
-    QObject::connect(&again, &QTimer::timeout, [&] { t.setInterval(400); });
+    QObject::connect(&again, &QTimer::timeout, [&] { t->setInterval(400); });
     again.start(40);
     QVERIFY(QTest::qWaitFor([&] { return fired >= 1; }, 20000));
-    QVERIFY(t.isRunning());
-    QCOMPARE(t.Interval(), 400);
+    QVERIFY(t->isRunning());
+    QCOMPARE(t->Interval(), 400);
     again.stop();
 
     // The same for the running tick.
     int ticks = 0;
-    platform::Timer tick([&] { ++ticks; }, 1);
-    QObject::connect(&again, &QTimer::timeout, [&] { tick.setInterval(1); });
+    TimerUnder tick([&] { ++ticks; }, 1, starved);
+    QObject::connect(&again, &QTimer::timeout, [&] { tick->setInterval(1); });
     again.start(1);
     QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
 }
 
 // Held in the middle of a two-second pause, the timer fires only after the release, with what was left of
 // the pause, not a whole new one.
+void TestPlatform::timerHeldGoesOnWhereItWas_data() {
+    addClockRows();
+}
+
 void TestPlatform::timerHeldGoesOnWhereItWas() {
+    QFETCH(bool, starved);
     int fired = 0;
-    platform::Timer t([&] { ++fired; }, 2000);
+    TimerUnder t([&] { ++fired; }, 2000, starved);
     QTest::qWait(1500);
-    t.hold();
-    t.hold();  // holds nest
+    t->hold();
+    t->hold();  // holds nest
     QTest::qWait(1000);
-    t.release();
+    t->release();
     QTest::qWait(100);
     QCOMPARE(fired, 0);
-    QVERIFY(t.isRunning());
-    t.release();
+    QVERIFY(t->isRunning());
+    t->release();
     QCOMPARE(fired, 0);
-    QVERIFY(t.isRunning());
+    QVERIFY(t->isRunning());
     QElapsedTimer sinceRelease;
     sinceRelease.start();
     QVERIFY(QTest::qWaitFor([&] { return fired == 1; }, 5000));
     QVERIFY2(sinceRelease.elapsed() < 1500, qPrintable(QString::number(sinceRelease.elapsed())));
     // Then the interval as always.
     QVERIFY(QTest::qWaitFor([&] { return fired == 2; }, 5000));
-    QCOMPARE(t.Interval(), 2000);
+    QCOMPARE(t->Interval(), 2000);
 }
 
 void TestPlatform::timerIntervalSetWhileHeld_data() {
@@ -959,5 +1031,69 @@ void TestPlatform::hatchedCircleCopyIsTheDrawing() {
     }
 }
 
-QTEST_MAIN(TestPlatform)
+// ---------------------------------------------------------------------------------------------------------
+// The windows' fonts
+
+namespace {
+
+// The test program runs itself with this to make the windows' fonts as the game does, again and again,
+// under the font configuration its environment names.
+constexpr const char *kMakeFonts = "--make-fonts";
+
+int makeFonts(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    for (int i = 0; i < 3; ++i) {
+        platform::windowsFont(QStringLiteral("Arial"), 12);
+        platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void TestPlatform::fontsWithoutCyrillicAreNamed_data() {
+    QTest::addColumn<QStringList>("folders");  // the only fonts the system has
+    QTest::addColumn<bool>("said");
+    QTest::newRow("Comic Neue alone, which has no Cyrillic")
+        << QStringList{"/usr/share/fonts/opentype/comic-neue"} << true;
+    QTest::newRow("Liberation beside it")
+        << QStringList{"/usr/share/fonts/opentype/comic-neue", "/usr/share/fonts/truetype/liberation"}
+        << false;
+}
+
+// With no font that has Cyrillic, every label is a row of empty boxes: the game says so once, on standard
+// error, with the packages that bring the fonts.
+void TestPlatform::fontsWithoutCyrillicAreNamed() {
+    QFETCH(QStringList, folders);
+    QFETCH(bool, said);
+    for (const QString &folder : folders)
+        if (!QFileInfo(folder).isDir()) QSKIP(qPrintable(folder + QStringLiteral(" is not installed")));
+    const WorkDir dir;
+    QByteArray config = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const QString &folder : folders) config += "<dir>" + QFile::encodeName(folder) + "</dir>\n";
+    config += "<cachedir>" + QFile::encodeName(dir.file("fontcache")) + "</cachedir>\n</fontconfig>\n";
+    writeBytes(dir.file("fonts.conf"), config);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), dir.file("fonts.conf"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {kMakeFonts});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    const QString note = QStringLiteral(
+        "zintra.display: no font at hand has Cyrillic letters for MS Sans Serif, Arial, Times New Roman, "
+        "Courier New, Comic Sans MS: the labels show empty boxes in their place. Install Debian's "
+        "fonts-liberation, which has them, and fonts-comic-neue: the fonts the windows are laid out for\n");
+    QVERIFY2(errors.count(note) == (said ? 1 : 0), qPrintable(errors));
+    QVERIFY2(said || !errors.contains(u"zintra.display"), qPrintable(errors));
+}
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], kMakeFonts) == 0) return makeFonts(argc, argv);
+    QApplication app(argc, argv);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"
