@@ -1,6 +1,7 @@
 // What writing a replay at a match's end costs the window's thread when replays/ already holds many files:
 // the game's own old replays, which it prunes down to the last it keeps, or a player's own files, which it
-// leaves alone. Each run lays the folder out anew (untimed) and times one save.
+// leaves alone. Each run lays the folder out anew (untimed) and times one save, or every save until the
+// folder is pruned down.
 
 #include "rules/replay.h"
 #include "tests/fixture.h"
@@ -10,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <dirent.h>
@@ -45,6 +48,8 @@ void layOut(int count, const char *format) {
             ::close(fd);
         }
     }
+    // On the disk before the timing starts: the save's own sync is not to write all of these too.
+    ::sync();
 }
 
 int filesIn(const char *dir) {
@@ -82,8 +87,36 @@ void BM_SaveAmongPlayersFiles(benchmark::State &state) {
     saveAmong(state, "best-match-%02d%02d%02d-%03d.zrp");
 }
 
+// Saves one after another from 10,000 of the game's old replays until only the last it keeps are left: the
+// time is for all of them together, with the number of saves and the longest one.
+void BM_DrainOldReplays(benchmark::State &state) {
+    const WorkDir dir;
+    const Replay replay = someReplay();
+    int saves = 0;
+    double longestMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        layOut(int(state.range(0)), "20200101-%02d%02d%02d-%03d-00.zrp");
+        saves = 0;
+        while (filesIn("replays") > kReplaysKept) {
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(saveReplay(replay));
+            longestMs = std::max(
+                longestMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++saves;
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["saves"] = saves;
+    state.counters["longest_ms"] = longestMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrainOldReplays)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveAmongOldReplays)
     ->Arg(20)
     ->Arg(1000)

@@ -204,6 +204,7 @@ namespace {
 // Old replays removed at most at one save: a folder of thousands drains over a few matches instead of
 // holding the window at one match's end.
 constexpr int kReplaysPrunedPerSave = 100;
+constexpr std::size_t kReplayNameSize = 26;
 
 bool digitsAt(std::string_view s, std::size_t from, std::size_t count, int lo, int hi) {
     int v = 0;
@@ -217,7 +218,7 @@ bool digitsAt(std::string_view s, std::size_t from, std::size_t count, int lo, i
 // The names saveReplay gives, yyyyMMdd-HHmmss-zzz-NN.zrp, and nothing else: a player's own files never are
 // the game's to remove.
 bool isReplayName(std::string_view name) {
-    return name.size() == 26 && digitsAt(name, 0, 4, 0, 9999) && digitsAt(name, 4, 2, 1, 12) &&
+    return name.size() == kReplayNameSize && digitsAt(name, 0, 4, 0, 9999) && digitsAt(name, 4, 2, 1, 12) &&
            digitsAt(name, 6, 2, 1, 31) && name[8] == '-' && digitsAt(name, 9, 2, 0, 23) &&
            digitsAt(name, 11, 2, 0, 59) && digitsAt(name, 13, 2, 0, 59) && name[15] == '-' &&
            digitsAt(name, 16, 3, 0, 999) && name[19] == '-' && digitsAt(name, 20, 2, 0, 99) &&
@@ -249,8 +250,9 @@ void pruneReplays(const QString &written) {
         const std::string_view name = entry->d_name;
         const bool replay = isReplayName(name) && name != keep.constData();
         // What a save killed before it took its name left: no later save has that name to clear it.
-        const bool leftover = !replay && name.ends_with(".new") && name.starts_with("20") &&
-                              isReplayName(platform::leftoverBase(name).value_or(std::string_view()));
+        const bool leftover = !replay && name.size() > kReplayNameSize && name[kReplayNameSize] == '.' &&
+                              isReplayName(name.substr(0, kReplayNameSize)) &&
+                              platform::leftoverBase(name) == name.substr(0, kReplayNameSize);
         if (!replay && !leftover) continue;
         // The type from the folder itself where the file system gives it, so that no file is looked at.
         bool regular = entry->d_type == DT_REG;
