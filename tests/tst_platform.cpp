@@ -30,14 +30,20 @@
 #include <QTime>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 
-#include <fcntl.h>
-#include <sys/resource.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -61,48 +67,6 @@ struct BoxSpy {
     }
     ~BoxSpy() { platform::setBoxHook({}); }
 };
-
-// The timers of these tests: the kernel's, or the event loop's where the system had no file descriptor left
-// for one. Each of the latter checks that the game said so once in all, on the first.
-class TimerUnder {
-  public:
-    TimerUnder(std::function<void()> onTimer, int interval, bool starved) {
-        // Every descriptor below a lowered limit taken while the timer is made.
-        rlimit previous{};
-        rlimit lowered{};
-        const bool limited =
-            starved && ::getrlimit(RLIMIT_NOFILE, &previous) == 0 &&
-            (lowered = previous, lowered.rlim_cur = 64, ::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
-        QList<int> taken;
-        for (int fd; limited && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken << fd;
-        previousHandler = qInstallMessageHandler(countClockNotes);
-        timer_.emplace(std::move(onTimer), interval);
-        qInstallMessageHandler(previousHandler);
-        for (const int fd : taken) ::close(fd);
-        if (!starved) return;
-        QVERIFY2(limited && ::setrlimit(RLIMIT_NOFILE, &previous) == 0, "setrlimit(RLIMIT_NOFILE) failed");
-        QCOMPARE(clockNotes, 1);
-    }
-    platform::Timer *operator->() { return &*timer_; }
-
-  private:
-    static inline QtMessageHandler previousHandler = nullptr;
-    static inline int clockNotes = 0;
-    static void countClockNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (QLatin1String(context.category) == u"zintra.files" && text.startsWith(u"timerfd_create: ")) {
-            ++clockNotes;
-            return;
-        }
-        previousHandler(type, context, text);
-    }
-    std::optional<platform::Timer> timer_;
-};
-
-void addClockRows() {
-    QTest::addColumn<bool>("starved");
-    QTest::newRow("the kernel's timer") << false;
-    QTest::newRow("no descriptor left: the event loop's") << true;
-}
 
 // An owner of guarded handlers, like a window.
 struct Window {
@@ -184,14 +148,12 @@ class TestPlatform : public QObject {
     // --- the timer
     void timerIntervals_data();
     void timerIntervals();
-    void timerStopsAndRunsAgain_data();
     void timerStopsAndRunsAgain();
-    void timerSameValueKeepsSchedule_data();
     void timerSameValueKeepsSchedule();
-    void timerHeldGoesOnWhereItWas_data();
     void timerHeldGoesOnWhereItWas();
     void timerIntervalSetWhileHeld_data();
     void timerIntervalSetWhileHeld();
+    void timerWithoutADescriptor();
 
     // --- the error guard
     void guardReports_data();
@@ -703,84 +665,69 @@ void TestPlatform::timerIntervals() {
     QCOMPARE(later.isRunning(), running);
 }
 
-void TestPlatform::timerStopsAndRunsAgain_data() {
-    addClockRows();
-}
-
 void TestPlatform::timerStopsAndRunsAgain() {
-    QFETCH(bool, starved);
     int fired = 0;
-    TimerUnder t([&] { ++fired; }, 1, starved);
+    platform::Timer t([&] { ++fired; }, 1);
     QVERIFY(QTest::qWaitFor([&] { return fired >= 3; }, 10000));
 
-    t->setInterval(0);
-    QVERIFY(!t->isRunning());
+    t.setInterval(0);
+    QVERIFY(!t.isRunning());
     const int stoppedAt = fired;
     QTest::qWait(100);
     QCOMPARE(fired, stoppedAt);
 
-    t->setInterval(0);
-    QVERIFY(!t->isRunning());
-    t->setInterval(1);
-    QVERIFY(t->isRunning());
-    QCOMPARE(t->Interval(), 1);
+    t.setInterval(0);
+    QVERIFY(!t.isRunning());
+    t.setInterval(1);
+    QVERIFY(t.isRunning());
+    QCOMPARE(t.Interval(), 1);
     QVERIFY(QTest::qWaitFor([&] { return fired >= stoppedAt + 3; }, 10000));
 }
 
-void TestPlatform::timerSameValueKeepsSchedule_data() {
-    addClockRows();
-}
-
 void TestPlatform::timerSameValueKeepsSchedule() {
-    QFETCH(bool, starved);
     // Setting the value the timer already has, again and again well inside its period, must not restart
     // the period: the timer still fires. A restart on every setting would hold it off for ever.
     int fired = 0;
-    TimerUnder t([&] { ++fired; }, 400, starved);
+    platform::Timer t([&] { ++fired; }, 400);
     QTimer again;
-    QObject::connect(&again, &QTimer::timeout, [&] { t->setInterval(400); });
+    QObject::connect(&again, &QTimer::timeout, [&] { t.setInterval(400); });
     again.start(40);
     QVERIFY(QTest::qWaitFor([&] { return fired >= 1; }, 20000));
-    QVERIFY(t->isRunning());
-    QCOMPARE(t->Interval(), 400);
+    QVERIFY(t.isRunning());
+    QCOMPARE(t.Interval(), 400);
     again.stop();
 
     // The same for the running tick.
     int ticks = 0;
-    TimerUnder tick([&] { ++ticks; }, 1, starved);
-    QObject::connect(&again, &QTimer::timeout, [&] { tick->setInterval(1); });
+    platform::Timer tick([&] { ++ticks; }, 1);
+    QObject::connect(&again, &QTimer::timeout, [&] { tick.setInterval(1); });
     again.start(1);
     QVERIFY(QTest::qWaitFor([&] { return ticks >= 3; }, 20000));
 }
 
 // Held in the middle of a two-second pause, the timer fires only after the release, with what was left of
 // the pause, not a whole new one.
-void TestPlatform::timerHeldGoesOnWhereItWas_data() {
-    addClockRows();
-}
-
 void TestPlatform::timerHeldGoesOnWhereItWas() {
-    QFETCH(bool, starved);
     int fired = 0;
-    TimerUnder t([&] { ++fired; }, 2000, starved);
+    platform::Timer t([&] { ++fired; }, 2000);
     QTest::qWait(1500);
-    t->hold();
-    t->hold();  // holds nest
+    t.hold();
+    t.hold();  // holds nest
     QTest::qWait(1000);
-    t->release();
+    t.release();
     QTest::qWait(100);
     QCOMPARE(fired, 0);
-    QVERIFY(t->isRunning());
-    t->release();
+    QVERIFY(t.isRunning());
+    t.release();
     QCOMPARE(fired, 0);
-    QVERIFY(t->isRunning());
+    QVERIFY(t.isRunning());
     QElapsedTimer sinceRelease;
     sinceRelease.start();
     QVERIFY(QTest::qWaitFor([&] { return fired == 1; }, 5000));
     QVERIFY2(sinceRelease.elapsed() < 1500, qPrintable(QString::number(sinceRelease.elapsed())));
     // Then the interval as always.
     QVERIFY(QTest::qWaitFor([&] { return fired == 2; }, 5000));
-    QCOMPARE(t->Interval(), 2000);
+    QCOMPARE(t.Interval(), 2000);
 }
 
 void TestPlatform::timerIntervalSetWhileHeld_data() {
@@ -806,6 +753,56 @@ void TestPlatform::timerIntervalSetWhileHeld() {
     else
         QTest::qWait(100);
     QCOMPARE(fired > 0, runsAfter);
+}
+
+namespace {
+
+// The test program runs itself with this first to run the timer's tests with no descriptor for the kernel's
+// timer: the system refuses timerfd_create as it does with no descriptor left (EMFILE), and everything else
+// as always, so that the sanitizers, which need descriptors of their own, go on working.
+constexpr const char *kWithoutTimerfd = "--without-timerfd";
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+bool refuseTimerfd() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_timerfd_create, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EMFILE & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{std::size(filter), filter};
+    return kAuditArch != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// With no descriptor left for the kernel's timer, the game's timer keeps its meanings on the event loop's
+// timers: the same tests pass, and the game says so once on standard error.
+void TestPlatform::timerWithoutADescriptor() {
+    if (kAuditArch == 0) QSKIP("no system call filter written for this processor");
+    QProcess child;
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {kWithoutTimerfd, "timerIntervals", "timerStopsAndRunsAgain", "timerSameValueKeepsSchedule",
+         "timerHeldGoesOnWhereItWas", "timerIntervalSetWhileHeld", "errorBoxHoldsTheRunningOwnersTimer"});
+    QVERIFY(child.waitForFinished(100000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+    QVERIFY2(out.count(
+                 QStringLiteral("zintra.files: timerfd_create: Too many open files: the game's clock runs on "
+                                "the event loop's timers")) == 1,
+             qPrintable(out));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1091,6 +1088,15 @@ void TestPlatform::fontsWithoutCyrillicAreNamed() {
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::strcmp(argv[1], kMakeFonts) == 0) return makeFonts(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], kWithoutTimerfd) == 0) {
+        if (!refuseTimerfd()) {
+            std::perror("seccomp");
+            return 3;
+        }
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     QApplication app(argc, argv);
     TestPlatform test;
     QTEST_SET_MAIN_SOURCE_PATH
