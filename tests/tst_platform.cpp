@@ -761,6 +761,7 @@ namespace {
 // timer: the system refuses timerfd_create as it does with no descriptor left (EMFILE), and everything else
 // as always, so that the sanitizers, which need descriptors of their own, go on working.
 constexpr const char *kWithoutTimerfd = "--without-timerfd";
+constexpr int kNoFilter = 77;  // the child's exit code where the filter cannot be set
 
 #if defined(__x86_64__)
 constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
@@ -798,6 +799,8 @@ void TestPlatform::timerWithoutADescriptor() {
          "timerHeldGoesOnWhereItWas", "timerIntervalSetWhileHeld", "errorBoxHoldsTheRunningOwnersTimer"});
     QVERIFY(child.waitForFinished(100000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == kNoFilter)
+        QSKIP("this system takes no system call filter");
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
     QVERIFY2(out.count(
                  QStringLiteral("zintra.files: timerfd_create: Too many open files: the game's clock runs on "
@@ -1091,7 +1094,7 @@ int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], kWithoutTimerfd) == 0) {
         if (!refuseTimerfd()) {
             std::perror("seccomp");
-            return 3;
+            return kNoFilter;
         }
         argv[1] = argv[0];
         ++argv;
