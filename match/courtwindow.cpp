@@ -166,9 +166,10 @@ void CourtWindow::play(MatchDriver &visitor) {
 void CourtWindow::driverEnded() {
     driver_ = &local_;
     // A replay may be the caller: it goes once the event loop is back.
-    if (replay_)
-        QMetaObject::invokeMethod(
-            this, [gone = replay_.release()] { delete gone; }, Qt::QueuedConnection);
+    if (!replay_) return;
+    endedReplay_ = std::move(replay_);
+    QMetaObject::invokeMethod(
+        this, [this] { endedReplay_.reset(); }, Qt::QueuedConnection);
 }
 
 void CourtWindow::showNames(const QString &player1, const QString &player2) {

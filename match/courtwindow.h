@@ -145,7 +145,8 @@ class CourtWindow : public QWidget, public MatchView {
     ScorePanel &panel_;
     LocalMatch local_;
     MatchDriver *driver_ = &local_;
-    std::unique_ptr<class ReplayMatch> replay_;  // while a replay has the court
+    std::unique_ptr<class ReplayMatch> replay_;       // while a replay has the court
+    std::unique_ptr<class ReplayMatch> endedReplay_;  // one that has just ended, gone at the next turn
     FigurePictures figures_;
     class QLabel *note_ = nullptr;
 

@@ -13,7 +13,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +217,84 @@ std::variant<Replay, ReplayRefusal> readReplayFile(const QString &path) {
     return decodeReplay(bytes);
 }
 
+namespace {
+
+// Old replays removed at most at one save: a folder of thousands drains over a few matches instead of
+// holding the window at one match's end.
+constexpr int kReplaysPrunedPerSave = 100;
+constexpr std::size_t kReplayNameSize = 26;
+
+bool digitsAt(std::string_view s, std::size_t from, std::size_t count, int lo, int hi) {
+    int v = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v >= lo && v <= hi;
+}
+
+// The names saveReplay gives, yyyyMMdd-HHmmss-zzz-NN.zrp, and nothing else: a player's own files never are
+// the game's to remove.
+bool isReplayName(std::string_view name) {
+    return name.size() == kReplayNameSize && digitsAt(name, 0, 4, 0, 9999) && digitsAt(name, 4, 2, 1, 12) &&
+           digitsAt(name, 6, 2, 1, 31) && name[8] == '-' && digitsAt(name, 9, 2, 0, 23) &&
+           digitsAt(name, 11, 2, 0, 59) && digitsAt(name, 13, 2, 0, 59) && name[15] == '-' &&
+           digitsAt(name, 16, 3, 0, 999) && name[19] == '-' && digitsAt(name, 20, 2, 0, 99) &&
+           name.substr(22) == ".zrp";
+}
+
+// Removes the oldest of the game's replays in replays/ beyond the last kReplaysKept, never `written`, and
+// what killed saves of replays left there (platform::leftoverBase). Only regular files of the game's names
+// count, and the folder is not gone into through a link: one that leads elsewhere is a folder the player
+// chose, where files that look like ours may be kept on purpose.
+void pruneReplays(const QString &written) {
+    const int dirFd = ::open("replays", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) {
+        static bool told = false;
+        struct stat st {};
+        if (::lstat("replays", &st) == 0 && S_ISLNK(st.st_mode) && !std::exchange(told, true))
+            qCWarning(platform::logFiles,
+                      "replays/ is a link: the replays are written there, and none pruned");
+        return;
+    }
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    const QByteArray keep = QFile::encodeName(written);
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool replay = isReplayName(name) && name != keep.constData();
+        // What a save killed before it took its name left: no later save has that name to clear it.
+        const bool leftover = !replay && name.size() > kReplayNameSize && name[kReplayNameSize] == '.' &&
+                              isReplayName(name.substr(0, kReplayNameSize)) &&
+                              platform::leftoverBase(name) == name.substr(0, kReplayNameSize);
+        if (!replay && !leftover) continue;
+        // The type from the folder itself where the file system gives it, so that no file is looked at.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            regular = ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular && leftover) ::unlinkat(dirFd, entry->d_name, 0);
+        if (regular && replay) names.emplace_back(name);
+    }
+    // The written one is kept besides these, even where the clock went back and its name sorts first.
+    const std::ptrdiff_t excess = std::ptrdiff_t(names.size()) - (kReplaysKept - 1);
+    const std::ptrdiff_t prune = std::min<std::ptrdiff_t>(excess, kReplaysPrunedPerSave);
+    if (prune > 0) {
+        // The names sort by time: the oldest first.
+        std::partial_sort(names.begin(), names.begin() + prune, names.end());
+        // unlinkat removes the entry itself: a link put there meanwhile goes, never what it leads to.
+        for (std::ptrdiff_t i = 0; i < prune; ++i) ::unlinkat(dirFd, names[std::size_t(i)].c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 std::optional<QString> saveReplay(const Replay &replay) {
     QDir dir(QDir::current().filePath(QStringLiteral("replays")));
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -223,13 +310,12 @@ std::optional<QString> saveReplay(const Replay &replay) {
     }
     if (name.isEmpty()) return std::nullopt;
     const QString path = dir.filePath(name);
-    if (const auto error = platform::replaceFile(path, encodeReplay(replay))) {
+    if (const auto error = platform::replaceFile(path, encodeReplay(replay), platform::Leftovers::Leave)) {
         qCWarning(platform::logFiles, "%s cannot be written: %s", qUtf8Printable(path),
                   qUtf8Printable(*error));
         return std::nullopt;
     }
-    QStringList kept = dir.entryList({QStringLiteral("*.zrp")}, QDir::Files, QDir::Name);
-    while (kept.size() > kReplaysKept) dir.remove(kept.takeFirst());
+    pruneReplays(name);
     return path;
 }
 

@@ -62,7 +62,9 @@ QByteArray encodeReplay(const Replay &replay);
 std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes);
 std::variant<Replay, ReplayRefusal> readReplayFile(const QString &path);
 // Writes the replay into replays/ of the working directory under a name that sorts by time, and keeps the
-// last kReplaysKept there. The file's path, or nothing when it could not be written.
+// last kReplaysKept of the game's own there: regular files of the names it gives, never a player's file of
+// any other name, and none at all where replays/ is a link. The file's path, or nothing when it could not be
+// written.
 std::optional<QString> saveReplay(const Replay &replay);
 
 // Writes a match down as it is played.

@@ -1,9 +1,11 @@
 // Named pipes in place of the files the game reads: each is refused at once with the box an unreadable file
-// gets, and the game never waits for a writer.
+// gets, and the game never waits for a writer. And the settings files the game saves, where they lead to what
+// is no regular file: refused with a box, and left as they are.
 
 #include "app/optionswindow.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
+#include "settings/extras.h"
 #include "tests/fixture.h"
 
 #include <QDir>
@@ -11,13 +13,18 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +74,32 @@ class Watchdog {
     std::thread thread_;
 };
 
+// A socket file at the path, bound and left open for the test's length.
+class SocketFile {
+  public:
+    explicit SocketFile(const QString &path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (fd_ < 0 || name.size() >= qsizetype(sizeof address.sun_path)) return;
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~SocketFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+  private:
+    int fd_;
+    bool bound_ = false;
+};
+
+mode_t typeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
 }  // namespace
 
 class TstNonRegularFiles : public QObject {
@@ -74,6 +107,8 @@ class TstNonRegularFiles : public QObject {
   private Q_SLOTS:
     void pipeIsRefused_data();
     void pipeIsRefused();
+    void saveThroughLink_data();
+    void saveThroughLink();
 };
 
 void TstNonRegularFiles::pipeIsRefused_data() {
@@ -123,6 +158,67 @@ void TstNonRegularFiles::pipeIsRefused() {
     QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
     QCOMPARE(g.boxes.boxes[0].caption, caption);
     QCOMPARE(g.boxes.boxes[0].text, text);
+}
+
+void TstNonRegularFiles::saveThroughLink_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("target");  // what the link leads to
+    QTest::addColumn<QString>("reason");  // the box's, or none where the save goes through
+    for (const QString &file : {QStringLiteral("zintra.ini"), settings::kExtrasFileName}) {
+        const QByteArray name = file.toUtf8();
+        QTest::addRow("%s to /dev/null", name.constData()) << file << "/dev/null"
+                                                           << "Is a device";
+        QTest::addRow("%s to a named pipe", name.constData()) << file << "pipe"
+                                                              << "Is a named pipe";
+        QTest::addRow("%s to a socket", name.constData()) << file << "socket"
+                                                          << "Is a socket";
+        QTest::addRow("%s to a folder", name.constData())
+            << file << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+        QTest::addRow("%s to a regular file", name.constData()) << file << "file" << QString();
+    }
+}
+
+// Saving through a link to anything but a regular file would put a plain file in place of what the player
+// linked: it is refused as a folder is, and the link and what it leads to stay. Through a link to a regular
+// file the save goes on as editors save.
+void TstNonRegularFiles::saveThroughLink() {
+    QFETCH(QString, file);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    Game g;
+    QCOMPARE(settings::saveExtras(settings::Extras{}), std::nullopt);  // both files there before
+    options().show();
+    const QString to = target.startsWith(u'/') ? target : g.dir.file("elsewhere/" + target);
+    QVERIFY(QDir().mkpath(g.dir.file("elsewhere")));
+    std::optional<SocketFile> socket;
+    if (target == u"pipe") makePipe(to);
+    if (target == u"socket") QVERIFY((socket.emplace(to), socket->bound()));
+    if (target == u"folder") QVERIFY(QDir().mkdir(to));
+    if (target == u"file") writeBytes(to, "old");
+    QFile::remove(g.dir.file(file));
+    QVERIFY(QFile::link(to, g.dir.file(file)));
+    const mode_t type = typeOf(to);
+    const QStringList before = QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList beforeThere =
+        QDir(g.dir.file("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const Watchdog watchdog(target == u"pipe" ? QStringList{to} : QStringList{});
+
+    options().applyClicked();
+
+    QVERIFY2(!watchdog.fired(), "the game waited for a reader on the pipe");
+    QCOMPARE(QFileInfo(g.dir.file(file)).symLinkTarget(), to);
+    QCOMPARE(typeOf(to), type);
+    QCOMPARE(QDir(g.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
+    QCOMPARE(QDir(g.dir.file("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
+             beforeThere);
+    if (reason.isEmpty()) {
+        QCOMPARE(g.boxes.boxes.size(), 0);
+        QVERIFY(g.dir.read("elsewhere/file") != "old");
+        return;
+    }
+    QCOMPARE(g.boxes.boxes.size(), 1);
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Error);
+    QCOMPARE(g.boxes.boxes[0].text, QStringLiteral("Cannot create file %1. %2.").arg(file, reason));
 }
 
 QTEST_MAIN(TstNonRegularFiles)

@@ -1,5 +1,6 @@
 // The platform layer under the windows: line lists and the text reader over real files, the code page, the
-// generator, integer parsing, the timer's interval meanings, the error guard and the transparent picture.
+// generator, integer parsing, the timer's interval meanings (on the kernel's timer, and on the event loop's
+// where no file descriptor is left), the error guard, the transparent picture and the fonts' Cyrillic.
 
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
@@ -10,26 +11,39 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/linelist.h"
 #include "platform/text/textreader.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/shapes.h"
 #include "tests/fixture.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -139,6 +153,7 @@ class TestPlatform : public QObject {
     void timerHeldGoesOnWhereItWas();
     void timerIntervalSetWhileHeld_data();
     void timerIntervalSetWhileHeld();
+    void timerWithoutADescriptor();
 
     // --- the error guard
     void guardReports_data();
@@ -156,6 +171,10 @@ class TestPlatform : public QObject {
     // --- the ball's circle
     void hatchedCircleCopyIsTheDrawing_data();
     void hatchedCircleCopyIsTheDrawing();
+
+    // --- the windows' fonts
+    void fontsWithoutCyrillicAreNamed_data();
+    void fontsWithoutCyrillicAreNamed();
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -736,6 +755,59 @@ void TestPlatform::timerIntervalSetWhileHeld() {
     QCOMPARE(fired > 0, runsAfter);
 }
 
+namespace {
+
+// The test program runs itself with this first to run the timer's tests with no descriptor for the kernel's
+// timer: the system refuses timerfd_create as it does with no descriptor left (EMFILE), and everything else
+// as always, so that the sanitizers, which need descriptors of their own, go on working.
+constexpr const char *kWithoutTimerfd = "--without-timerfd";
+constexpr int kNoFilter = 77;  // the child's exit code where the filter cannot be set
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+bool refuseTimerfd() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_timerfd_create, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EMFILE & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{std::size(filter), filter};
+    return kAuditArch != 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// With no descriptor left for the kernel's timer, the game's timer keeps its meanings on the event loop's
+// timers: the same tests pass, and the game says so once on standard error.
+void TestPlatform::timerWithoutADescriptor() {
+    if (kAuditArch == 0) QSKIP("no system call filter written for this processor");
+    QProcess child;
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {kWithoutTimerfd, "timerIntervals", "timerStopsAndRunsAgain", "timerSameValueKeepsSchedule",
+         "timerHeldGoesOnWhereItWas", "timerIntervalSetWhileHeld", "errorBoxHoldsTheRunningOwnersTimer"});
+    QVERIFY(child.waitForFinished(100000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == kNoFilter)
+        QSKIP("this system takes no system call filter");
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(out));
+    QVERIFY2(out.count(
+                 QStringLiteral("zintra.files: timerfd_create: Too many open files: the game's clock runs on "
+                                "the event loop's timers")) == 1,
+             qPrintable(out));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The error guard
 
@@ -959,5 +1031,78 @@ void TestPlatform::hatchedCircleCopyIsTheDrawing() {
     }
 }
 
-QTEST_MAIN(TestPlatform)
+// ---------------------------------------------------------------------------------------------------------
+// The windows' fonts
+
+namespace {
+
+// The test program runs itself with this to make the windows' fonts as the game does, again and again,
+// under the font configuration its environment names.
+constexpr const char *kMakeFonts = "--make-fonts";
+
+int makeFonts(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    for (int i = 0; i < 3; ++i) {
+        platform::windowsFont(QStringLiteral("Arial"), 12);
+        platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void TestPlatform::fontsWithoutCyrillicAreNamed_data() {
+    QTest::addColumn<QStringList>("folders");  // the only fonts the system has
+    QTest::addColumn<bool>("said");
+    QTest::newRow("Comic Neue alone, which has no Cyrillic")
+        << QStringList{"/usr/share/fonts/opentype/comic-neue"} << true;
+    QTest::newRow("Liberation beside it")
+        << QStringList{"/usr/share/fonts/opentype/comic-neue", "/usr/share/fonts/truetype/liberation"}
+        << false;
+}
+
+// With no font that has Cyrillic, every label is a row of empty boxes: the game says so once, on standard
+// error, with the packages that bring the fonts.
+void TestPlatform::fontsWithoutCyrillicAreNamed() {
+    QFETCH(QStringList, folders);
+    QFETCH(bool, said);
+    for (const QString &folder : folders)
+        if (!QFileInfo(folder).isDir()) QSKIP(qPrintable(folder + QStringLiteral(" is not installed")));
+    const WorkDir dir;
+    QByteArray config = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const QString &folder : folders) config += "<dir>" + QFile::encodeName(folder) + "</dir>\n";
+    config += "<cachedir>" + QFile::encodeName(dir.file("fontcache")) + "</cachedir>\n</fontconfig>\n";
+    writeBytes(dir.file("fonts.conf"), config);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), dir.file("fonts.conf"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {kMakeFonts});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    const QString note = QStringLiteral(
+        "zintra.display: no font at hand has Cyrillic letters for MS Sans Serif, Arial, Times New Roman, "
+        "Courier New, Comic Sans MS: the labels show empty boxes in their place. Install Debian's "
+        "fonts-liberation, which has them, and fonts-comic-neue: the fonts the windows are laid out for\n");
+    QVERIFY2(errors.count(note) == (said ? 1 : 0), qPrintable(errors));
+    QVERIFY2(said || !errors.contains(u"zintra.display"), qPrintable(errors));
+}
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], kMakeFonts) == 0) return makeFonts(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], kWithoutTimerfd) == 0) {
+        if (!refuseTimerfd()) {
+            std::perror("seccomp");
+            return kNoFilter;
+        }
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    QApplication app(argc, argv);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_platform.moc"

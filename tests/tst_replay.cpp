@@ -5,13 +5,13 @@
 // has no effect of its own, and the wait counted in ticks. ZINTRA_SOAK_MATCHES sets the number of matches
 // (200 by default).
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "rules/match.h"
-#include "app/newmatchdialog.h"
-#include "rules/replay.h"
 #include "match/scorepanel.h"
 #include "platform/core/random.h"
+#include "rules/match.h"
+#include "rules/replay.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
@@ -28,6 +28,9 @@
 
 #include <random>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ReplayRefusal)
 
@@ -61,9 +64,13 @@ class Player {
         }
         if (draw(0, 200) == 0) press(draw(0, 1) ? f.sides[0].keys.up : f.sides[0].keys.down);
         const int aim = f.ball.Left + 6 - 33 + offset_;
-        const int step = f.sides[0].racketRight.Left < aim - 5 ? 10 : f.sides[0].racketRight.Left > aim + 5 ? -10 : 0;
-        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
-        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 && f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
+        const int step = f.sides[0].racketRight.Left < aim - 5   ? 10
+                         : f.sides[0].racketRight.Left > aim + 5 ? -10
+                                                                 : 0;
+        if (step != f.sides[0].dx)
+            press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
+        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 &&
+            f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
             press(strokeKey());
             offset_ = draw(-28, 28);
         }
@@ -75,7 +82,8 @@ class Player {
     int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
     platform::AnsiChar strokeKey() {
         const Match &f = played();
-        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
+        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror,
+                                           f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
         return keys[draw(0, 3)];
     }
 };
@@ -133,6 +141,7 @@ class TestReplay : public QObject {
     void initTestCase();
     void liveMatchesReplayTickByTick();
     void roundTrip();
+    void keepsTheLastTwenty_data();
     void keepsTheLastTwenty();
     void refusals_data();
     void refusals();
@@ -149,6 +158,14 @@ QtMessageHandler testlibHandler = nullptr;
 void withoutRaiseNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     if (type == QtWarningMsg && text == QStringLiteral("This plugin does not support raise()")) return;
     testlibHandler(type, context, text);
+}
+
+// The number of a process that has ended.
+qint64 goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 // A short recorded match: a few ticks with keys, through a pause, from a known start.
@@ -267,17 +284,108 @@ void TestReplay::roundTrip() {
     QVERIFY2(replay.items.size() < 150, QByteArray::number(replay.items.size()));
 }
 
+// Replays keep the last twenty of the game's own, whatever else the folder holds. `players` are entries that
+// are not the game's and must stay as they are: "name" a file, "name/" a folder, "name>target" a link;
+// `leftovers` are what saves of replays killed half way left, which go. In both, %gone stands for a process
+// that has ended and %self for this one.
+void TestReplay::keepsTheLastTwenty_data() {
+    QTest::addColumn<QStringList>("players");
+    QTest::addColumn<int>("oldReplays");  // the game's own, from long ago
+    QTest::addColumn<bool>("linked");     // replays/ is a link to a folder the player keeps elsewhere
+    QTest::addColumn<QStringList>("leftovers");
+    QStringList best;
+    for (int i = 1; i <= 20; ++i) best << QStringLiteral("best-match-%1.zrp").arg(i, 2, 10, QLatin1Char('0'));
+    const QStringList none;
+    QTest::newRow("an empty folder") << none << 0 << false << none;
+    QTest::newRow("a player's twenty best matches") << best << 0 << false << none;
+    QTest::newRow("names that are nearly the game's")
+        << QStringList{"20200101-120000-000-00.zrp.bak", "20200101-120000-000-0.zrp",
+                       "20201301-120000-000-00.zrp",     "20200101-250000-000-00.zrp",
+                       "20200101-120000-00a-00.zrp",     "20200101-120000-000-00.ZRP",
+                       "x20200101-120000-000-00.zrp",    "20200101_120000_000_00.zrp"}
+        << 0 << false << none;
+    QTest::newRow("the game's names on what is no file")
+        << QStringList{"20200101-120000-000-00.zrp/", "20200101-120000-000-01.zrp>../mine.zrp",
+                       "20200101-120000-000-02.zrp>../nothing.zrp", "20200101-120000-000-03.zrp.%gone.0.new/",
+                       "20200101-120000-000-04.zrp.%gone.0.new>../mine.zrp"}
+        << 0 << false << none;
+    QTest::newRow("150 of the game's own from long ago") << best << 150 << false << none;
+    QTest::newRow("what killed saves left")
+        << QStringList{"notes.new", "20200101-120000-000-00.zrp.1.0.new", "best-match.zrp.%gone.0.new",
+                       "20200101-120000-000-00.zrp.%gone.100.new", "20200101-120000-000-00.zrp.0%gone.0.new"}
+        << 0 << false
+        << QStringList{"20200101-120000-000-00.zrp.%gone.0.new", "20201231-235959-999-99.zrp.%self.99.new"};
+    QTest::newRow("a linked folder") << best << 5 << true
+                                     << QStringList{"20200101-120000-000-00.zrp.%gone.0.new"};
+}
+
 void TestReplay::keepsTheLastTwenty() {
+    QFETCH(QStringList, players);
+    QFETCH(int, oldReplays);
+    QFETCH(bool, linked);
+    QFETCH(QStringList, leftovers);
     const WorkDir dir;
+    const QString gone = QString::number(goneProcess()),
+                  self = QString::number(QCoreApplication::applicationPid());
+    for (QStringList *names : {&players, &leftovers})
+        names->replaceInStrings(QStringLiteral("%gone"), gone)
+            .replaceInStrings(QStringLiteral("%self"), self);
+    const QString folder = dir.file(linked ? QStringLiteral("kept/matches") : QStringLiteral("replays"));
+    QVERIFY(QDir().mkpath(folder));
+    writeBytes(dir.file(QStringLiteral("mine.zrp")), "mine");
+    QStringList before;
+    for (const QString &entry : players) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (entry.endsWith(u'/')) {
+            QVERIFY(QDir(folder).mkdir(entry.chopped(1)));
+            writeBytes(folder + u'/' + entry + QStringLiteral("inside.zrp"), "inside");
+        } else if (arrow > 0) {
+            QVERIFY(QFile::link(entry.sliced(arrow + 1), folder + u'/' + entry.first(arrow)));
+        } else {
+            writeBytes(folder + u'/' + entry, entry.toUtf8());
+        }
+        before << (arrow > 0 ? entry.first(arrow) : entry.endsWith(u'/') ? entry.chopped(1) : entry);
+    }
+    QStringList old;
+    for (int i = 0; i < oldReplays; ++i) {
+        old << QStringLiteral("20000101-00%1%2-000-00.zrp")
+                   .arg(i / 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'));
+        writeBytes(folder + u'/' + old.last(), "old");
+    }
+    for (const QString &name : leftovers) writeBytes(folder + u'/' + name, "half");
+    if (linked) {
+        QVERIFY(QFile::link(QStringLiteral("kept/matches"), dir.file(QStringLiteral("replays"))));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "replays/ is a link: the replays are written there, and none pruned");
+    }
+
     const Replay replay = shortReplay();
     QStringList written;
     for (int i = 0; i < 25; ++i) {
         const std::optional<QString> path = saveReplay(replay);
         QVERIFY(path);
+        QVERIFY2(QFileInfo(*path).isFile(), "the replay just written is gone");
         written << QFileInfo(*path).fileName();
     }
-    const QStringList kept = QDir(dir.file(QStringLiteral("replays"))).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(kept, written.mid(5));
+
+    QStringList expected = before + (linked ? old + leftovers + written : written.mid(5));
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name),
+             expected);
+    for (const QString &entry : players) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (entry.endsWith(u'/'))
+            QCOMPARE(QDir(folder + u'/' + entry).entryList(QDir::Files), QStringList{"inside.zrp"});
+        else if (arrow > 0)
+            QCOMPARE(QFileInfo(folder + u'/' + entry.first(arrow)).symLinkTarget(),
+                     QFileInfo(folder + u'/' + entry.sliced(arrow + 1)).absoluteFilePath());
+        else
+            QCOMPARE(dir.read(QFileInfo(folder + u'/' + entry).filePath().sliced(dir.path().size() + 1)),
+                     entry.toUtf8());
+    }
+    QCOMPARE(dir.read(QStringLiteral("mine.zrp")), QByteArray("mine"));
 }
 
 void TestReplay::refusals_data() {

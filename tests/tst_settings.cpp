@@ -5,6 +5,7 @@
 #include "platform/core/quote.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/linelist.h"
+#include "settings/extras.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
 #include "settings/writer.h"
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -118,6 +122,22 @@ class FileSizeLimit {
     bool ok_ = false;
 };
 
+// The number of a process that has ended.
+qint64 goneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Saves the settings file of that name as the options window does.
+void save(const QString &path) {
+    if (QFileInfo(path).fileName() == settings::kExtrasFileName)
+        QCOMPARE(settings::saveExtras(settings::Extras{}, path), std::nullopt);
+    else
+        settings::writeSettings(path, defaultSettings());
+}
+
 }  // namespace
 
 class TestSettings : public QObject {
@@ -141,6 +161,10 @@ class TestSettings : public QObject {
     void writeLineBreaksAsSpaces();
     void writeFails_data();
     void writeFails();
+    void writeRemovesLeftovers_data();
+    void writeRemovesLeftovers();
+    void writeMakesReadable_data();
+    void writeMakesReadable();
 
     // --- the shipped files
     void shippedFiles_data();
@@ -429,6 +453,118 @@ void TestSettings::writeFails() {
     platform::LineList list;
     list.LoadFromFile(path);
     QCOMPARE(list.lines(), values);
+}
+
+// A save killed between writing and renaming leaves its new file beside the settings file. The next save of
+// that file removes those whose process has ended (or is this one), and nothing else. In the names, %gone
+// stands for a process that has ended, %self for this one; "name/" is a folder, "name>target" a link.
+void TestSettings::writeRemovesLeftovers_data() {
+    QTest::addColumn<QString>("file");         // what is saved
+    QTest::addColumn<QStringList>("removed");  // left by killed saves
+    QTest::addColumn<QStringList>("kept");     // a player's files, and a save under way
+    QTest::newRow("zintra.ini") << "zintra.ini"
+                                << QStringList{"zintra.ini.%gone.0.new", "zintra.ini.%gone.99.new",
+                                               "zintra.ini.%self.3.new"}
+                                << QStringList{
+                                       "notes.new",
+                                       "zintra.ini.new",
+                                       "zintra.ini.1.0.new",  // process 1 runs: its save may be under way
+                                       "zintra.ini.%gone.100.new",
+                                       "zintra.ini.0%gone.0.new",
+                                       "zintra.ini.%gone.00.new",
+                                       "zintra.ini.%gone.x.new",
+                                       "zintra.ini.%gone.0.new.bak",
+                                       "zintra.ini..0.new",
+                                       "xzintra.ini.%gone.0.new",
+                                       "zintra-extra.ini.%gone.0.new",
+                                       "zintra.ini.%gone.1.new/",
+                                       "zintra.ini.%gone.2.new>notes.new"};
+    QTest::newRow("zintra-extra.ini") << "zintra-extra.ini" << QStringList{"zintra-extra.ini.%gone.0.new"}
+                                      << QStringList{"notes.new", "zintra.ini.%gone.0.new"};
+    QTest::newRow("through a link, beside the file it leads to")
+        << "zintra.ini>saves/real.ini" << QStringList{"saves/real.ini.%gone.0.new"}
+        << QStringList{"saves/notes.new", "saves/zintra.ini.%gone.0.new"};
+}
+
+void TestSettings::writeRemovesLeftovers() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, kept);
+    WorkDir dir;
+    QVERIFY(QDir().mkpath(dir.file("saves")));
+    const QString gone = QString::number(goneProcess()), self = QString::number(::getpid());
+    for (QStringList *names : {&removed, &kept})
+        names->replaceInStrings(QStringLiteral("%gone"), gone)
+            .replaceInStrings(QStringLiteral("%self"), self);
+    if (file.contains(u'>')) {
+        QVERIFY(QFile::remove(dir.file("zintra.ini")));
+        QVERIFY(QFile::link(file.sliced(file.indexOf(u'>') + 1), dir.file("zintra.ini")));
+        file = file.first(file.indexOf(u'>'));
+    }
+    for (const QString &name : removed) writeBytes(dir.file(name), "half");
+    for (const QString &entry : kept) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (entry.endsWith(u'/'))
+            QVERIFY(QDir().mkdir(dir.file(entry)));
+        else if (arrow > 0)
+            QVERIFY(QFile::link(entry.sliced(arrow + 1), dir.file(entry.first(arrow))));
+        else
+            writeBytes(dir.file(entry), entry.toUtf8());
+    }
+    // The entries of the game's folder and of saves/ in it.
+    const auto listing = [&dir] {
+        QStringList all = entries(dir.path());
+        for (const QString &name : entries(dir.file("saves"))) all << "saves/" + name;
+        all.sort();
+        return all;
+    };
+    QStringList expected = listing();
+    for (const QString &name : removed) expected.removeOne(name);
+    const QString savedAt = QFileInfo(dir.file(file)).isSymLink() ? QStringLiteral("saves/real.ini") : file;
+    if (!expected.contains(savedAt)) expected << savedAt;
+    expected.sort();
+
+    save(dir.file(file));
+
+    QCOMPARE(listing(), expected);
+    for (const QString &entry : kept) {
+        const qsizetype arrow = entry.indexOf(u'>');
+        if (arrow > 0)
+            QCOMPARE(QFileInfo(dir.file(entry.first(arrow))).symLinkTarget(),
+                     dir.file(entry.sliced(arrow + 1)));
+        else if (entry.endsWith(u'/'))
+            QVERIFY(QFileInfo(dir.file(entry)).isDir());
+        else
+            QCOMPARE(dir.read(entry), entry.toUtf8());
+    }
+}
+
+// A settings file its owner could not read is saved readable and writable by them, the other permissions
+// kept: what was just chosen is read at the next start. Any other keeps its permissions as they were.
+void TestSettings::writeMakesReadable_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("zintra.ini of mode 000") << "zintra.ini" << 0000 << 0600;
+    QTest::newRow("zintra-extra.ini of mode 000") << "zintra-extra.ini" << 0000 << 0600;
+    QTest::newRow("only the group and others read") << "zintra.ini" << 0044 << 0644;
+    QTest::newRow("only the owner writes") << "zintra.ini" << 0200 << 0600;
+    QTest::newRow("mode 640 as it was") << "zintra.ini" << 0640 << 0640;
+    QTest::newRow("read-only as it was") << "zintra.ini" << 0444 << 0444;
+}
+
+void TestSettings::writeMakesReadable() {
+    QFETCH(QString, file);
+    QFETCH(int, mode);
+    QFETCH(int, saved);
+    WorkDir dir;
+    writeBytes(dir.file(file), "old");
+    QCOMPARE(::chmod(QFile::encodeName(dir.file(file)).constData(), mode_t(mode)), 0);
+    save(dir.file(file));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.file(file)).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), saved);
+    QVERIFY(dir.read(file) != "old");
 }
 
 // ---------------------------------------------------------------------------------------------------------

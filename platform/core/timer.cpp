@@ -1,13 +1,16 @@
 #include "platform/core/timer.h"
 
+#include "platform/core/log.h"
+
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
-#include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -31,15 +34,30 @@ qint64 monotonicNs() {
 Timer::Timer(std::function<void()> onTimer, int interval, QObject *parent)
     : QObject(parent), onTimer_(std::move(onTimer)) {
     fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
-    notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { fired(); });
+    if (fd_ >= 0) {
+        notifier_ = new QSocketNotifier(qintptr(fd_), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { fired(); });
+    } else {
+        // Few descriptors left (ulimit -n) is no reason to leave the player without a game.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qCWarning(
+                logFiles,
+                "timerfd_create: %s: the game's clock runs on the event loop's timers, a tick now and then "
+                "up to a millisecond late",
+                std::strerror(errno));
+        fallback_ = new QTimer(this);
+        fallback_->setSingleShot(true);
+        fallback_->setTimerType(Qt::PreciseTimer);
+        connect(fallback_, &QTimer::timeout, this, [this] { fallbackFired(); });
+    }
     setInterval(interval);
 }
 
 Timer::~Timer() {
     delete notifier_;
-    close(fd_);
+    delete fallback_;
+    if (fd_ >= 0) close(fd_);
 }
 
 qint64 Timer::periodNs() const {
@@ -50,28 +68,49 @@ void Timer::fired() {
     std::uint64_t expirations = 0;
     if (read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0 || !armed_)
         return;
+    ticked(qint64(expirations));
+}
+
+void Timer::fallbackFired() {
+    if (!armed_) return;
+    const qint64 now = monotonicNs();
+    // The event loop may wake a little before the tick is due on the finer clock.
+    if (now < nextDueNs_) return startFallback(nextDueNs_);
+    const qint64 expirations = (now - nextDueNs_) / periodNs() + 1;
+    startFallback(nextDueNs_ + expirations * periodNs());
+    ticked(expirations);
+}
+
+void Timer::ticked(qint64 expirations) {
     // Late by more than a period, the timer still fires once, and the schedule stays on its grid.
-    lastDueNs_ = nextDueNs_ + qint64(expirations - 1) * periodNs();
+    lastDueNs_ = nextDueNs_ + (expirations - 1) * periodNs();
     nextDueNs_ = lastDueNs_ + periodNs();
     onTimer_();
 }
 
+void Timer::startFallback(qint64 dueNs) {
+    const qint64 leftNs = std::max<qint64>(dueNs - monotonicNs(), 0);
+    fallback_->start(int((leftNs + kNsPerMs - 1) / kNsPerMs));
+}
+
 void Timer::arm(qint64 dueNs) {
+    nextDueNs_ = dueNs;
+    armed_ = true;
+    if (fallback_) return startFallback(dueNs);
     itimerspec when{};
     when.it_value = toTimespec(std::max<qint64>(dueNs, 1));
     when.it_interval = toTimespec(periodNs());
     timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
-    nextDueNs_ = dueNs;
-    armed_ = true;
 }
 
 void Timer::disarm() {
+    armed_ = false;
+    if (fallback_) return fallback_->stop();
     const itimerspec off{};
     timerfd_settime(fd_, 0, &off, nullptr);
     // A tick that fell due but was not yet read is dropped with the rest.
     std::uint64_t pending = 0;
     [[maybe_unused]] const ssize_t n = read(fd_, &pending, sizeof pending);
-    armed_ = false;
 }
 
 void Timer::setInterval(int ms) {

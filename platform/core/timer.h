@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,7 +29,9 @@ inline qint64 monotonicMs() {
 //
 // The clock is the kernel's own periodic timer, read through the event loop: its ticks fall on a fixed
 // grid to the nanosecond, where the event loop's timers wake on whole milliseconds and so come up to one
-// late, which the next tick then makes up.
+// late, which the next tick then makes up. Where the system has no file descriptor left for it, the timer
+// keeps the same grid on the event loop's timers, and says so once on standard error: the game plays on,
+// a tick now and then up to a millisecond late.
 class Timer : public QObject {
     Q_OBJECT
   public:
@@ -54,6 +57,9 @@ class Timer : public QObject {
   private:
     qint64 periodNs() const;
     void fired();
+    void fallbackFired();
+    void ticked(qint64 expirations);
+    void startFallback(qint64 dueNs);
     void arm(qint64 dueNs);  // the next tick at dueNs on the monotonic clock, then one every period
     void disarm();
 
@@ -61,6 +67,7 @@ class Timer : public QObject {
     std::function<void(qint64)> onMissed_;
     int fd_ = -1;
     QSocketNotifier *notifier_ = nullptr;
+    QTimer *fallback_ = nullptr;  // in place of the kernel's timer where none could be had
     bool armed_ = false;
     qint64 lastDueNs_ = 0;  // the tick that last fell due, or the start of the period
     qint64 nextDueNs_ = 0;  // while armed: the tick to come

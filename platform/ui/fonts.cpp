@@ -1,10 +1,15 @@
 #include "platform/ui/fonts.h"
 
+#include "platform/core/log.h"
+
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace platform {
 
-QFont windowsFont(const QString &family, int pixelHeight, int style) {
+namespace {
+
+QFont fontFor(const QString &family, int pixelHeight, int style) {
     QStringList families{family};
     if (family == u"Arial" || family == u"MS Sans Serif")
         families << QStringLiteral("Liberation Sans");
@@ -23,6 +28,41 @@ QFont windowsFont(const QString &family, int pixelHeight, int style) {
     f.setItalic(style & Italic);
     f.setUnderline(style & Underline);
     return f;
+}
+
+// Every label of the game is Russian: without a font that has the letters, each comes out as a row of empty
+// boxes, and nothing else would tell the player why. The fallbacks the system finds count too.
+void checkCyrillicOnce() {
+    static const bool checked = [] {
+        const QString letters =
+            QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№");
+        QStringList lacking;
+        for (const char *family :
+             {"MS Sans Serif", "Arial", "Times New Roman", "Courier New", "Comic Sans MS"}) {
+            const QFontMetrics metrics(fontFor(QLatin1String(family), 12, Regular));
+            for (const QChar c : letters) {
+                if (metrics.inFont(c)) continue;
+                lacking << QLatin1String(family);
+                break;
+            }
+        }
+        if (!lacking.isEmpty())
+            qCWarning(
+                logDisplay,
+                "no font at hand has Cyrillic letters for %s: the labels show empty boxes in their place. "
+                "Install Debian's fonts-liberation, which has them, and fonts-comic-neue: the fonts the "
+                "windows are laid out for",
+                qUtf8Printable(lacking.join(QStringLiteral(", "))));
+        return true;
+    }();
+    Q_UNUSED(checked);
+}
+
+}  // namespace
+
+QFont windowsFont(const QString &family, int pixelHeight, int style) {
+    checkCyrillicOnce();
+    return fontFor(family, pixelHeight, style);
 }
 
 }  // namespace platform
