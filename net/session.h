@@ -34,6 +34,9 @@ inline constexpr std::uint16_t kDefaultPort = 27415;
 inline constexpr int kSilenceLimitMs = 3000;
 // A host that has not answered a guest in this long is taken as not there.
 inline constexpr int kJoinTimeoutMs = 5000;
+// A side that leaves waits this long at most for the partner to acknowledge its last word: time for ENet
+// to send a lost packet again over a slow link, short enough not to hold the game's end up.
+inline constexpr int kLeaveWaitMs = 250;
 
 enum class Role { Host, Guest };
 
@@ -43,7 +46,8 @@ enum class Trouble {
     OtherVersion,  // the two games speak different versions
     AlreadyGuest,  // the host already has a guest
     NoHost,        // nobody answered at that address
-    Lost,          // the partner went silent or left
+    Lost,          // the partner went silent, or its connection went
+    Left,          // the partner left the match on purpose (its game closed): see leave()
 };
 
 // What the host offers for the match.
@@ -104,6 +108,11 @@ class Session : public QObject {
 
     // Handles what has arrived and what ENet must resend; the notifier and the timer call it.
     void poll();
+    // Ends the connection from this side. What was sent is on its way already; with `waitMs`, this waits
+    // that long at most, taking nothing in, for the partner to acknowledge it and the disconnect, so that
+    // ENet sends a lost packet again; then, or at once, the partner is told that this side left (its
+    // failed() says Left). Nothing more is sent or heard here, and failed() is not signalled.
+    void leave(int waitMs = 0);
 
   Q_SIGNALS:
     void established();
