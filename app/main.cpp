@@ -1,7 +1,9 @@
 #include "app/windows.h"
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
+#include "platform/core/endsignals.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
@@ -12,10 +14,27 @@
 #include "settings/extras.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QStringList>
 
 #include <malloc.h>
+#include <cstdio>
 #include <optional>
+
+namespace {
+
+// A match of two players at this keyboard, started as «Новая игра» › «Два игрока» › «Играть» starts one,
+// and said on standard output: for the tests that end the game from outside while a match is under way.
+void startMatchAtOnce() {
+    Windows &w = windows();
+    w.title->newMatchClicked();
+    w.newMatch->twoPlayersChoice->setChecked(true);
+    w.newMatch->playClicked();
+    std::fputs("match under way\n", stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
     // A fixed trim threshold keeps the heap from holding freed picture buffers, and one arena serves the few
@@ -35,6 +54,11 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zintra"));
     // Only closing the title window ends the program, never the closing of a message box.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A logout, a shutdown, Ctrl+C or a closed terminal end the game as «Выход» does, without its question:
+    // the event loops end (a box's too), and the windows go below, the match under way with them, which
+    // keeps its record and tells a network partner. Other windows than the title may be open, so the loops
+    // are ended at once rather than by closing every window, which would bring the title back.
+    const platform::EndSignals endSignals([](int) { QCoreApplication::exit(0); });
     // zintra --replay FILE plays a recorded match in the court and the score panel, then ends.
     const QStringList args = QCoreApplication::arguments();
     const qsizetype replayAt = args.indexOf(QStringLiteral("--replay"));
@@ -55,8 +79,10 @@ int main(int argc, char *argv[]) {
         windows().court->playReplay(std::get<Replay>(replay), [] { QCoreApplication::quit(); });
     } else {
         windows().title->show();
+        if (qEnvironmentVariableIsSet("ZINTRA_TEST_MATCH")) startMatchAtOnce();
     }
-    const int rc = QApplication::exec();
+    // A signal answered in a box shown before the loop starts ends the program all the same.
+    const int rc = endSignals.came() ? 0 : QApplication::exec();
     destroyWindows();
     return rc;
 }

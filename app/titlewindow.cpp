@@ -82,7 +82,9 @@ void TitleWindow::hideEvent(QHideEvent *event) {
     if (QBackingStore *store = backingStore()) store->resize(QSize(1, 1));
 }
 
-// Closing the title window, and only that, ends the program; nothing is saved.
+// Closing the title window, and only that, ends the program («Выход» closes it after its question; a signal
+// ends the event loops the same way, see main.cpp). The settings are not written; a match under way is kept
+// as the windows go after the loop.
 void TitleWindow::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
     QCoreApplication::quit();

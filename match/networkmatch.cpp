@@ -30,6 +30,9 @@ bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run) {
 }
 
 void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) {
+    // The match ends on its end tick on both sides. The run that confirms it may confirm more ticks after it,
+    // as many as the partner's keys happened to bring along: they belong to no match, and are not recorded.
+    if (endTicks_ != 0 && tick >= endTicks_) return;
     const bool confirmed =
         run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
     for (const MatchEvent &e : after.events) {
@@ -79,6 +82,7 @@ void NetworkMatch::show() {
         view_.setTimerInterval(0);
         keepAlive_.start();
         if (session_) session_->send(net::End{net::EndReason::Finished});
+        closeIfBothEnded();
     }
     const Busy busy(*this);
     for (const MatchEvent &e : events) {
@@ -138,7 +142,24 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
            local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.inputDelay());
 }
 
-NetworkMatch::~NetworkMatch() = default;
+NetworkMatch::~NetworkMatch() {
+    // The game closes with the match under way (its «Выход», its title closed, a signal): the match is kept
+    // as it stands, as one at a single keyboard is. A partner still playing is told at once, not left to
+    // the silence; the word waits a moment for its acknowledgement, so that a lost packet is sent again.
+    saveRecording();
+    if (!session_ || partnerOver_) return;
+    session_->send(net::End{net::EndReason::Left});
+    session_->leave(net::kLeaveWaitMs);
+}
+
+void NetworkMatch::closeIfBothEnded() {
+    // Neither side needs anything more of the other: the connection goes now, even while a box of this
+    // match is still open.
+    if (!over_ || !partnerOver_ || !session_) return;
+    keepAlive_.stop();
+    session_->leave();
+    session_.release()->deleteLater();
+}
 
 void NetworkMatch::leaveCourt() {
     // From now on the court's keys and timer belong to whatever match comes next.
@@ -188,7 +209,14 @@ void NetworkMatch::timerTick() {
 
 void NetworkMatch::send() {
     if (!session_) return;
-    session_->send(rollback_.outgoing(session_->clockMs()));
+    const net::Inputs out = rollback_.outgoing(session_->clockMs());
+    // After the end the partner needs this side's keys up to the end tick, no more: they go until it holds
+    // them or has ended itself. An end by a box (a mismatch, the partner lost) needs none: the End tells it.
+    if (over_ && (partnerOver_ || out.startTick >= endTicks_)) {
+        keepAlive_.stop();
+        return;
+    }
+    session_->send(out);
     for (const net::Checksum &sum : rollback_.takeChecksums()) session_->send(sum);
 }
 
@@ -208,20 +236,20 @@ void NetworkMatch::received(const net::Message &message) {
         if (end->reason == net::EndReason::Desync && !over_)
             stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         else if (end->reason == net::EndReason::Left && !over_)
-            stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+            stop(net::troubleText(net::Trouble::Left), net::EndReason::Left);
         else if (over_)
             finish();
     }
 }
 
-void NetworkMatch::failed(net::Trouble) {
+void NetworkMatch::failed(net::Trouble trouble) {
     session_.release()->deleteLater();
     // The partner finished its match and left: this side's end comes from its own ticks.
     if (partnerOver_ || over_) {
         finish();
         return;
     }
-    stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+    stop(net::troubleText(trouble), net::EndReason::Left);
 }
 
 void NetworkMatch::pause() {
@@ -269,6 +297,7 @@ void NetworkMatch::stop(const QString &box, net::EndReason reason) {
     over_ = true;
     if (session_) session_->send(net::End{reason});
     keepAlive_.stop();
+    closeIfBothEnded();
     view_.showNote(QString());
     view_.setTimerInterval(0);
     view_.carryOut({MatchEventKind::CourtHidden});
@@ -293,6 +322,7 @@ void NetworkMatch::saveRecording() {
 }
 
 void NetworkMatch::finish() {
+    closeIfBothEnded();
     // A box of this match may still be open, its loop having brought what ends the session: the match
     // goes once that box is closed.
     if (busy_ > 0) {

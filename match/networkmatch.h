@@ -47,6 +47,7 @@ class NetworkMatch : public QObject, public MatchDriver {
   public:
     NetworkMatch(std::unique_ptr<net::Session> session, const net::Agreement &agreement,
                  const LocalSide &side, MatchView &view);
+    // A match still under way when it goes (the game closes) is kept, and a partner still playing is told.
     ~NetworkMatch() override;
 
     const Match &value() const override { return rollback_.state(); }
@@ -85,6 +86,8 @@ class NetworkMatch : public QObject, public MatchDriver {
     void onTick(std::uint32_t tick, net::TickRun run, const Match &after);
     // Ends the match here: stops the court, shows `box` unless empty, brings back the title.
     void stop(const QString &box, net::EndReason reason);
+    // Once both sides have ended, the connection goes.
+    void closeIfBothEnded();
     void finish();
     void saveRecording();
     // While a box of this match is open, its end waits for it.
@@ -106,7 +109,7 @@ class NetworkMatch : public QObject, public MatchDriver {
     settings::KeyBindings own_{};  // this side's bindings from its settings file; player 1's are played
     MatchView &view_;
     net::Rollback<Match> rollback_;
-    QTimer keepAlive_;  // sends while the court's timer stands: paused, or the end shown
+    QTimer keepAlive_;  // sends while the court's timer stands: paused, or the last keys after the end
     bool leftCourt_ = false;
     bool paused_ = false;
     bool resumed_ = false;

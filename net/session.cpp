@@ -33,6 +33,9 @@ constexpr std::size_t kMaxPacket = 2 * kMaxNameBytes + 64;
 constexpr std::size_t kMaxWaitingData = 4 * kMaxPacket;
 // Packets handled in one poll: a flood is left to the socket's buffer, whose overflow the kernel drops.
 constexpr int kEventsPerPoll = 64;
+// The word a disconnect carries when a side leaves the match on purpose: it tells the partner so even where
+// the disconnect arrives together with the End before it, which ENet then drops.
+constexpr enet_uint32 kLeaving = 0x4c656176;
 
 bool startEnet() {
     static const bool ok = [] {
@@ -88,6 +91,8 @@ QString troubleText(Trouble trouble) {
             return QStringLiteral("Соединение потеряно");
         case Trouble::HostCancelled:
             break;
+        case Trouble::Left:
+            return QStringLiteral("Второй игрок вышел из игры.");
     }
     return {};
 }
@@ -277,6 +282,32 @@ int Session::onDatagram(ENetHost *host, ENetEvent *) {
     return 0;  // ENet handles the datagram as always
 }
 
+void Session::leave(int waitMs) {
+    if (over_) return;
+    over_ = true;
+    timer_->stop();
+    notifier_->setEnabled(false);
+    if (partner_ == nullptr) return;
+    if (waitMs > 0) {
+        // ENet disconnects once everything sent is acknowledged, and reports it when the partner has
+        // acknowledged the disconnect too.
+        enet_peer_disconnect_later(partner_, kLeaving);
+        enet_host_flush(host_);
+        QElapsedTimer waited;
+        waited.start();
+        ENetEvent event;
+        for (qint64 left = waitMs; left > 0 && partner_ != nullptr; left = waitMs - waited.elapsed()) {
+            const int got = enet_host_service(host_, &event, enet_uint32(std::min<qint64>(left, 10)));
+            if (got < 0) break;
+            if (got == 0) continue;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == partner_) partner_ = nullptr;
+        }
+    }
+    if (partner_ != nullptr) enet_peer_disconnect_now(partner_, kLeaving);
+    partner_ = nullptr;
+}
+
 bool Session::fail(Trouble trouble) {
     if (over_) return false;
     over_ = true;
@@ -338,7 +369,7 @@ bool Session::handle(const ENetEvent &event) {
             return true;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (peer != partner_) return true;
-            if (established_) return fail(Trouble::Lost);
+            if (established_) return fail(event.data == kLeaving ? Trouble::Left : Trouble::Lost);
             if (role_ == Role::Guest) {
                 if (event.data == kByeCancelled) return fail(Trouble::HostCancelled);
                 // Sent away before a word was heard, by a host busy with strangers: call again.

@@ -44,6 +44,9 @@ inline constexpr int kJoinTimeoutMs = 5000;
 // A caller at a host that has not given the right code in this long is sent away: the handshake takes one
 // round trip, and this leaves room for ENet to resend a lost packet once.
 inline constexpr int kCallerLimitMs = 1000;
+// A side that leaves waits this long at most for the partner to acknowledge its last word: time for ENet
+// to send a lost packet again over a slow link, short enough not to hold the game's end up.
+inline constexpr int kLeaveWaitMs = 250;
 
 enum class Role { Host, Guest };
 
@@ -55,6 +58,7 @@ enum class Trouble {
     NoHost,         // nobody answered at that address
     Lost,           // the partner went silent or left
     HostCancelled,  // the host gave up its game before the match began
+    Left,           // the partner left the match on purpose (its game closed): see leave()
 };
 
 // What the host offers for the match.
@@ -115,6 +119,11 @@ class Session : public QObject {
 
     // Handles what has arrived and what ENet must resend; the notifier and the timer call it.
     void poll();
+    // Ends the connection from this side. What was sent is on its way already; with `waitMs`, this waits
+    // that long at most, taking nothing in, for the partner to acknowledge it and the disconnect, so that
+    // ENet sends a lost packet again; then, or at once, the partner is told that this side left (its
+    // failed() says Left). Nothing more is sent or heard here, and failed() is not signalled.
+    void leave(int waitMs = 0);
 
   Q_SIGNALS:
     void established();

@@ -14,15 +14,19 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace netpair {
 
-// Passes datagrams between the guest and the host, until cut.
+// Passes datagrams between the guest and the host, until cut; with `loss`, drops that share of them, drawn
+// from a fixed seed. Counts what it passed on.
 class Relay {
   public:
     explicit Relay(std::uint16_t hostPort) : hostPort_(hostPort) {
@@ -30,9 +34,13 @@ class Relay {
         QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
             while (socket_.hasPendingDatagrams()) {
                 const QNetworkDatagram d = socket_.receiveDatagram();
-                if (cut) continue;
+                if (cut || (loss > 0 && std::uniform_real_distribution<double>(0, 1)(rng_) < loss)) continue;
+                ++passed_;
                 if (d.senderPort() == hostPort_) {
-                    if (guestPort_ != 0) socket_.writeDatagram(d.data(), QHostAddress::LocalHost, guestPort_);
+                    if (holding_)
+                        held_.push_back(d.data());
+                    else if (guestPort_ != 0)
+                        socket_.writeDatagram(d.data(), QHostAddress::LocalHost, guestPort_);
                 } else {
                     guestPort_ = std::uint16_t(d.senderPort());
                     socket_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
@@ -41,12 +49,28 @@ class Relay {
         });
     }
     std::uint16_t port() const { return socket_.localPort(); }
+    int passed() const { return passed_; }
+    // Keeps what the host sends for `ms`, then passes it all on at once: the guest hears of a run of the
+    // host's ticks together.
+    void holdHost(int ms) {
+        holding_ = true;
+        QTimer::singleShot(ms, &socket_, [this] {
+            holding_ = false;
+            for (const QByteArray &d : held_) socket_.writeDatagram(d, QHostAddress::LocalHost, guestPort_);
+            held_.clear();
+        });
+    }
     bool cut = false;
+    double loss = 0;
 
   private:
     QUdpSocket socket_;
     std::uint16_t hostPort_;
     std::uint16_t guestPort_ = 0;
+    std::mt19937 rng_{2718};
+    int passed_ = 0;
+    bool holding_ = false;
+    std::vector<QByteArray> held_;
 };
 
 // A host and a guest agreed through the relay, each driving its own network match.
@@ -75,9 +99,10 @@ struct Pair {
         while ((hostIn.isEmpty() || guestIn.isEmpty()) && clock.elapsed() < 5000) QTest::qWait(5);
         return !hostIn.isEmpty() && !guestIn.isEmpty();
     }
-    // Both matches, the guest's on these terms (its own by default).
-    void start(std::optional<net::Agreement> guestTerms = std::nullopt) {
-        const net::Agreement h = hostSession->agreement();
+    // Both matches, each on these terms (its own by default).
+    void start(std::optional<net::Agreement> guestTerms = std::nullopt,
+               std::optional<net::Agreement> hostTerms = std::nullopt) {
+        const net::Agreement h = hostTerms.value_or(hostSession->agreement());
         const net::Agreement g = guestTerms.value_or(guestSession->agreement());
         // Both sides share the one court of this process, as the guest's last.
         const netplay::LocalSide side{settings::readKeyLines(settings::kFileName), true};

@@ -1,6 +1,7 @@
 // The installed command: the player's home it lays out over the read-only data, its command line, and the
-// game's own refusal to start without a display.
+// game's own refusal to start without a display and its end by a signal.
 #include "launcher/home.h"
+#include "rules/replay.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,8 @@ class TestLauncher : public QObject {
     void scratchHomeWithoutOne();
     void gameWithoutDisplaySaysSoInOneLine_data();
     void gameWithoutDisplaySaysSoInOneLine();
+    void signalEndsTheGameKeepingItsMatch_data();
+    void signalEndsTheGameKeepingItsMatch();
 };
 
 void TestLauncher::prepareHome_data() {
@@ -499,6 +502,61 @@ void TestLauncher::gameWithoutDisplaySaysSoInOneLine() {
         QCOMPARE(err.count(u'\n'), 1);
         QVERIFY2(err.startsWith(said), qPrintable(err));
     }
+}
+
+void TestLauncher::signalEndsTheGameKeepingItsMatch_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("playMs");  // how long the match runs first; its first tick comes after two seconds
+    QTest::newRow("SIGTERM, its first ticks played") << SIGTERM << 2500;
+    QTest::newRow("SIGINT, before the first serve") << SIGINT << 0;
+    QTest::newRow("SIGHUP, before the first serve") << SIGHUP << 0;
+}
+
+// The game itself, with a match at one keyboard under way, ended from outside as a logout, Ctrl+C or a closed
+// terminal end it: it ends as its own «Выход» does, with status 0, the match kept in replays/ and the
+// settings file whole, nothing left beside it.
+void TestLauncher::signalEndsTheGameKeepingItsMatch() {
+    QFETCH(int, signal);
+    QFETCH(int, playMs);
+    const fs::path dir = root() / "signal" / QTest::currentDataTag();
+    const fs::path build = fs::path(ZINTRA_GAME).parent_path();
+    fs::create_directories(dir);
+    for (const char *n : {"standart.ini", "image", "sound"}) fs::create_symlink(build / n, dir / n);
+    fs::copy_file(build / "standart.ini", dir / "zintra.ini");
+    const QByteArray settings = readAll(dir / "zintra.ini");
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZINTRA_SOUND_DEVICE", "none");
+    env.insert("ZINTRA_TEST_MATCH", "1");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(dir.string()));
+    p.start(QStringLiteral(ZINTRA_GAME), {});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray out;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.waitForReadyRead(100);
+            out += p.readAllStandardOutput();
+            return out.contains("match under way");
+        },
+        10000));
+    QTest::qWait(playMs);
+    QCOMPARE(::kill(pid_t(p.processId()), signal), 0);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+
+    const QStringList replays =
+        QDir(QString::fromStdString((dir / "replays").string())).entryList({"*.zrp"}, QDir::Files);
+    QCOMPARE(replays.size(), 1);
+    const auto replay = readReplayFile(QString::fromStdString((dir / "replays").string()) + '/' + replays[0]);
+    QVERIFY(std::holds_alternative<Replay>(replay));
+    QCOMPARE(std::get<Replay>(replay).setup.kind, ReplayKind::Local);
+    QCOMPARE(std::get<Replay>(replay).ticks > 0, playMs > 0);
+    QCOMPARE(readAll(dir / "zintra.ini"), settings);
+    QCOMPARE(leftovers(dir), QStringList({"replays"}));
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

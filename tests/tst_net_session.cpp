@@ -222,6 +222,7 @@ class TestNetSession : public QObject {
     void guestGetsInPastStrangers();
     void hostThatGivesUpIsToldSo();
     void messagesTravelBothWays();
+    void partnerThatLeavesIsLost_data();
     void partnerThatLeavesIsLost();
     void silentPartnerIsLost();
     void floodLeavesTheSessionWorking();
@@ -377,16 +378,28 @@ void TestNetSession::messagesTravelBothWays() {
     QVERIFY(got.contains(net::Message(net::Pause{40})));
 }
 
+void TestNetSession::partnerThatLeavesIsLost_data() {
+    QTest::addColumn<bool>("onPurpose");  // the guest leaves as a match does, rather than just going
+    QTest::newRow("its session gone") << false;
+    QTest::newRow("left on purpose") << true;
+}
+
 void TestNetSession::partnerThatLeavesIsLost() {
+    QFETCH(bool, onPurpose);
     auto host = openHost();
     QString error;
     auto guest = net::Session::join(kLoopback, host->port(), 4271, "Guest", &error);
     QSignalSpy in(host.get(), &net::Session::established);
     QVERIFY(in.wait(3000));
     QSignalSpy lost(host.get(), &net::Session::failed);
+    if (onPurpose) {
+        QSignalSpy own(guest.get(), &net::Session::failed);
+        guest->leave(net::kLeaveWaitMs);
+        QVERIFY(own.isEmpty());
+    }
     guest.reset();
     QVERIFY(lost.wait(5000));
-    QCOMPARE(lost.first().first().value<net::Trouble>(), net::Trouble::Lost);
+    QCOMPARE(lost.first().first().value<net::Trouble>(), onPurpose ? net::Trouble::Left : net::Trouble::Lost);
 }
 
 // A host made of bare ENet that answers the handshake and then says nothing more, not even ENet's own
