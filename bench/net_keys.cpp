@@ -1,0 +1,202 @@
+// A network match's own keys over the simulated link of the tests, in simulated time: at 0, 50, 100 and
+// 200 ms of round trip, with jitter of a tenth of the round trip each way and 5 % of the packets lost. Each
+// side's timer fires at the tick period, the guest's from half a round trip before the host's, as the
+// handshake leaves them; each player follows the ball on its own screen, walking, stopping and striking
+// at moments of its own between the ticks, so that rallies are played and points won and lost. Prints for
+// host and guest: the ticks from a walking key to the player's own figure moving on its own screen (1 is
+// the next tick, as in a match on one computer), the rollbacks a second and their depth, stalls and
+// skipped ticks, the bytes a second each way with ENet's, UDP's and IPv4's headers estimated, and the
+// checksums that differed. Asserts nothing. The first argument is the seconds of play of each run (60),
+// the second the runs at each distance (5).
+
+#include "match/networkmatch.h"
+#include "net/rollback.h"
+#include "rules/match.h"
+#include "rules/netkeys.h"
+#include "tests/netlink.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+enum Role { Up, Down, Left, Right, Stop, Hit };
+
+platform::AnsiChar agreedKey(int player, int role) {
+    return netplay::agreedBindings()[std::size_t(player * settings::kKeysPerPlayer + role)];
+}
+
+int scoreOf(const Match &m) {
+    return m.pointsPlayed + 10 * (m.gameNo + m.sides[0].games + m.sides[1].games);
+}
+
+// A key that sets a standing figure walking, and when its own screen first showed it moving.
+struct Sample {
+    std::uint64_t firing;  // the side's timer firings before the key
+    int left;              // where the figure stood
+    int score;             // a point meanwhile moves the figure by itself: such a sample is left out
+};
+
+struct SideFigures {
+    std::vector<int> ticks;  // from key to the figure moving, per sample
+    int unresolved = 0;
+    net::Rollback<Match>::Stats stats;
+    std::uint64_t bytes = 0;
+    bool mismatch = false;
+};
+
+struct Run {
+    SideFigures side[2];
+    double seconds = 0;
+};
+
+Run play(int rttMs, std::uint32_t seed, int seconds) {
+    using Engine = net::Rollback<Match>;
+    const int oneWay = rttMs / 2;
+    const netsim::Conditions c{oneWay, rttMs / 10, 0.05, 0, 0, 0};
+    net::Agreement a;
+    a.swingDelay = 2;
+    const Match start = startingMatch(netplay::matchSetup(a));
+    struct Player {
+        std::unique_ptr<Engine> engine;
+        std::int64_t nextTickAt = 0;
+        std::int64_t nextLookAt = 0;
+        std::uint64_t firings = 0;
+        int aim = 33;     // where on its racket the player means to meet the ball
+        int walking = 0;  // the way its last walking key sent the figure: a key is pressed once
+        std::vector<Sample> open;
+    } sides[2];
+    netsim::Link links[2] = {netsim::Link(c, seed * 3 + 1), netsim::Link(c, seed * 3 + 2)};
+    std::mt19937 rng(seed);
+    Run run;
+    for (int i = 0; i < 2; ++i)
+        sides[i].engine = std::make_unique<Engine>(
+            start, net::RollbackOptions{i, net::inputDelayFor(rttMs), rttMs, platform::kTickPeriodMs});
+    // The guest hears of the match half a round trip before the host does.
+    sides[0].nextTickAt = oneWay;
+    const auto shown = [&sides](int i) -> const Match & { return sides[i].engine->state(); };
+
+    const std::int64_t end = std::int64_t(seconds) * 1000;
+    for (std::int64_t now = 0; now < end; ++now) {
+        for (int i = 0; i < 2; ++i)
+            for (const QByteArray &bytes : links[1 - i].arrived(now)) {
+                const auto message = net::decode(bytes);
+                if (!message) continue;
+                if (const auto *in = std::get_if<net::Inputs>(&*message))
+                    sides[i].engine->receive(*in, std::uint32_t(now + 1));
+                if (const auto *sum = std::get_if<net::Checksum>(&*message)) sides[i].engine->receive(*sum);
+            }
+        for (int i = 0; i < 2; ++i) {
+            Player &s = sides[i];
+            if (now >= s.nextLookAt) {
+                // The player looks at its own screen and presses what it sees fit.
+                s.nextLookAt = now + 10 + std::int64_t(rng() % 40);
+                const Match &m = shown(i);
+                const Side &own = m.sides[std::size_t(i)];
+                const FigurePicture &f = own.racketRight;
+                const int want = m.ball.Left + 6 - s.aim;
+                const int dir = f.Left + 12 < want ? 1 : f.Left - 12 > want ? -1 : 0;
+                const bool inPlay = m.waitTicks == 0 && m.interval == 1;
+                if (dir != s.walking) {
+                    s.engine->addLocalKey(agreedKey(i, dir > 0 ? Right : dir < 0 ? Left : Stop));
+                    if (s.walking == 0 && own.dx == 0 && inPlay && f.Left >= 0 && f.Left <= 464 &&
+                        (m.ballDX || m.ballDY))
+                        s.open.push_back({s.firings, f.Left, scoreOf(m)});
+                    s.walking = dir;
+                }
+                const bool towards = i == 0 ? m.ballDY >= 0 : m.ballDY <= 0;
+                const bool inReach = f.Top - 17 <= m.ball.Top && m.ball.Top <= f.Top + 17;
+                if (inPlay && towards && inReach && rng() % 4 != 0) {
+                    s.engine->addLocalKey(agreedKey(i, Hit));
+                    // The next stroke aims elsewhere on the racket.
+                    s.aim = 8 + int(rng() % 50);
+                }
+            }
+            if (now < s.nextTickAt) continue;
+            s.nextTickAt += platform::kTickPeriodMs;
+            ++s.firings;
+            s.engine->advance();
+            links[i].sendUnreliable(net::encode(s.engine->outgoing(std::uint32_t(now + 1))), now);
+            for (const net::Checksum &sum : s.engine->takeChecksums())
+                links[i].sendReliable(net::encode(sum), now);
+            const Match &m = shown(i);
+            const int left = m.sides[std::size_t(i)].racketRight.Left;
+            std::vector<Sample> still;
+            for (const Sample &sample : s.open) {
+                if (scoreOf(m) != sample.score) continue;
+                if (left != sample.left)
+                    run.side[i].ticks.push_back(int(s.firings - sample.firing));
+                else if (s.firings - sample.firing >= 60)
+                    ++run.side[i].unresolved;
+                else
+                    still.push_back(sample);
+            }
+            s.open = std::move(still);
+        }
+    }
+    run.seconds = double(end) / 1000.0;
+    for (int i = 0; i < 2; ++i) {
+        run.side[i].stats = sides[i].engine->stats();
+        run.side[i].bytes = links[i].sentBytes();
+        run.side[i].mismatch = bool(sides[i].engine->mismatch());
+    }
+    return run;
+}
+
+double percentile(std::vector<int> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    std::printf("%d runs of %d s at each round trip; jitter a tenth of it each way, 5 %% loss\n", runs,
+                seconds);
+    std::printf("%-6s %-5s | %-31s | %-22s | %-13s | %-8s | %s\n", "rtt", "side", "key to own move, ticks",
+                "rollbacks/s, depth", "stalls skips", "B/s", "mismatches");
+    std::printf("%-6s %-5s | %5s %5s %5s %5s %6s | %8s %6s %6s | %6s %6s | %8s |\n", "", "", "med", "p95",
+                "max", "next%", "keys", "per s", "mean", "max", "", "", "");
+    for (const int rtt : {0, 50, 100, 200}) {
+        for (int i = 0; i < 2; ++i) {
+            std::vector<int> ticks;
+            int unresolved = 0;
+            double rollbacks = 0, rolled = 0, bytes = 0, time = 0;
+            std::uint64_t stalls = 0, skips = 0;
+            std::uint32_t deepest = 0;
+            int mismatches = 0;
+            for (int r = 0; r < runs; ++r) {
+                const Run run = play(rtt, std::uint32_t(17 + r), seconds);
+                const SideFigures &s = run.side[i];
+                ticks.insert(ticks.end(), s.ticks.begin(), s.ticks.end());
+                unresolved += s.unresolved;
+                rollbacks += double(s.stats.rollbacks);
+                rolled += double(s.stats.rolledTicks);
+                deepest = std::max(deepest, s.stats.maxDepth);
+                stalls += s.stats.stalls;
+                skips += s.stats.skips;
+                bytes += double(s.bytes);
+                time += run.seconds;
+                mismatches += int(s.mismatch);
+            }
+            const double next = ticks.empty() ? 0
+                                              : 100.0 * double(std::count(ticks.begin(), ticks.end(), 1)) /
+                                                    double(ticks.size());
+            std::printf(
+                "%-6d %-5s | %5.0f %5.0f %5.0f %5.1f %6zu | %8.2f %6.2f %6u | %6llu %6llu | %8.0f | %d\n",
+                rtt, i == 0 ? "host" : "guest", percentile(ticks, 0.5), percentile(ticks, 0.95),
+                percentile(ticks, 1.0), next, ticks.size(), rollbacks / time,
+                rollbacks > 0 ? rolled / rollbacks : 0, deepest, (unsigned long long)stalls,
+                (unsigned long long)skips, bytes / time, mismatches);
+            if (unresolved > 0) std::printf("       %d keys never moved the figure\n", unresolved);
+        }
+    }
+    return 0;
+}
