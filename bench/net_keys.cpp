@@ -5,9 +5,10 @@
 // at moments of its own between the ticks, so that rallies are played and points won and lost. Prints for
 // host and guest: the ticks from a walking key to the player's own figure moving on its own screen (1 is
 // the next tick, as in a match on one computer), the rollbacks a second and their depth, stalls and
-// skipped ticks, the bytes a second each way with ENet's, UDP's and IPv4's headers estimated, and the
-// checksums that differed. Asserts nothing. The first argument is the seconds of play of each run (60),
-// the second the runs at each distance (5).
+// skipped ticks (the guest's at the start among them), the bytes a second each way with ENet's, UDP's and
+// IPv4's headers estimated, the frames showing a score the confirmed match never had (a point only
+// guessed), and the checksums that differed. Asserts nothing. The first argument is the seconds of play of
+// each run (60), the second the runs at each distance (5).
 
 #include "match/networkmatch.h"
 #include "net/rollback.h"
@@ -34,7 +35,7 @@ int scoreOf(const Match &m) {
     return m.pointsPlayed + 10 * (m.gameNo + m.sides[0].games + m.sides[1].games);
 }
 
-// A key that sets a standing figure walking, and when its own screen first showed it moving.
+// A key that sets a standing figure walking, waiting for its own screen to show the figure move.
 struct Sample {
     std::uint64_t firing;  // the side's timer firings before the key
     int left;              // where the figure stood
@@ -44,9 +45,11 @@ struct Sample {
 struct SideFigures {
     std::vector<int> ticks;  // from key to the figure moving, per sample
     int unresolved = 0;
+    int guessedPointFrames = 0;
+    std::uint64_t frames = 0;
     net::Rollback<Match>::Stats stats;
     std::uint64_t bytes = 0;
-    bool mismatch = false;
+    int mismatches = 0;  // runs whose checksums differed
 };
 
 struct Run {
@@ -69,13 +72,16 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
         int aim = 33;     // where on its racket the player means to meet the ball
         int walking = 0;  // the way its last walking key sent the figure: a key is pressed once
         std::vector<Sample> open;
+        std::vector<int> confirmedScore;                    // after each confirmed tick
+        std::vector<std::pair<std::uint32_t, int>> frames;  // the engine's tick and the shown score
     } sides[2];
     netsim::Link links[2] = {netsim::Link(c, seed * 3 + 1), netsim::Link(c, seed * 3 + 2)};
     std::mt19937 rng(seed);
     Run run;
     for (int i = 0; i < 2; ++i)
         sides[i].engine = std::make_unique<Engine>(
-            start, net::RollbackOptions{i, net::inputDelayFor(rttMs), rttMs, platform::kTickPeriodMs});
+            start,
+            net::RollbackOptions{.localPlayer = i, .roundTripMs = rttMs, .tickMs = platform::kTickPeriodMs});
     // The guest hears of the match half a round trip before the host does.
     sides[0].nextTickAt = oneWay;
     const auto shown = [&sides](int i) -> const Match & { return sides[i].engine->state(); };
@@ -103,6 +109,8 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
                 const bool inPlay = m.waitTicks == 0 && m.interval == 1;
                 if (dir != s.walking) {
                     s.engine->addLocalKey(agreedKey(i, dir > 0 ? Right : dir < 0 ? Left : Stop));
+                    // A key that takes back one of the same tick leaves the figure standing: no sample.
+                    std::erase_if(s.open, [&s](const Sample &o) { return o.firing == s.firings; });
                     if (s.walking == 0 && own.dx == 0 && inPlay && f.Left >= 0 && f.Left <= 464 &&
                         (m.ballDX || m.ballDY))
                         s.open.push_back({s.firings, f.Left, scoreOf(m)});
@@ -119,11 +127,18 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
             if (now < s.nextTickAt) continue;
             s.nextTickAt += platform::kTickPeriodMs;
             ++s.firings;
-            s.engine->advance();
+            s.engine->advance([&s](std::uint32_t t, net::TickRun run, const Match &after) {
+                if (run == net::TickRun::Confirmed || run == net::TickRun::Corrected ||
+                    run == net::TickRun::Kept) {
+                    s.confirmedScore.resize(std::max<std::size_t>(s.confirmedScore.size(), t + 1));
+                    s.confirmedScore[t] = scoreOf(after);
+                }
+            });
             links[i].sendUnreliable(net::encode(s.engine->outgoing(std::uint32_t(now + 1))), now);
             for (const net::Checksum &sum : s.engine->takeChecksums())
                 links[i].sendReliable(net::encode(sum), now);
             const Match &m = shown(i);
+            if (s.engine->tick() > 0) s.frames.emplace_back(s.engine->tick() - 1, scoreOf(m));
             const int left = m.sides[std::size_t(i)].racketRight.Left;
             std::vector<Sample> still;
             for (const Sample &sample : s.open) {
@@ -142,7 +157,20 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
     for (int i = 0; i < 2; ++i) {
         run.side[i].stats = sides[i].engine->stats();
         run.side[i].bytes = links[i].sentBytes();
-        run.side[i].mismatch = bool(sides[i].engine->mismatch());
+        run.side[i].mismatches = int(bool(sides[i].engine->mismatch()));
+        // A frame whose score the confirmed match never had in the ticks the engine may have run ahead of
+        // it showed a point that was not scored.
+        const std::vector<int> &truth = sides[i].confirmedScore;
+        for (const auto &[tick, score] : sides[i].frames) {
+            if (tick >= truth.size()) continue;
+            ++run.side[i].frames;
+            const std::uint32_t from =
+                tick > std::uint32_t(Engine::kMaxWindow) ? tick - Engine::kMaxWindow : 0;
+            const bool scored = std::find(truth.begin() + from, truth.begin() + tick + 1, score) !=
+                                    truth.begin() + tick + 1 ||
+                                (from == 0 && score == scoreOf(start));
+            if (!scored) ++run.side[i].guessedPointFrames;
+        }
     }
     return run;
 }
@@ -160,42 +188,49 @@ int main(int argc, char **argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     std::printf("%d runs of %d s at each round trip; jitter a tenth of it each way, 5 %% loss\n", runs,
                 seconds);
-    std::printf("%-6s %-5s | %-31s | %-22s | %-13s | %-8s | %s\n", "rtt", "side", "key to own move, ticks",
-                "rollbacks/s, depth", "stalls skips", "B/s", "mismatches");
-    std::printf("%-6s %-5s | %5s %5s %5s %5s %6s | %8s %6s %6s | %6s %6s | %8s |\n", "", "", "med", "p95",
-                "max", "next%", "keys", "per s", "mean", "max", "", "", "");
+    std::printf("%-4s %-5s | %-30s | %-19s | %-12s | %-5s | %-17s | %s\n", "rtt", "side",
+                "key to own move, ticks", "rollbacks/s, depth", "stalls skips", "B/s", "guessed points",
+                "mismatches");
+    std::printf("%-4s %-5s | %4s %4s %4s %6s %6s | %7s %5s %5s | %5s %6s | %5s | %8s %8s |\n", "ms", "",
+                "med", "p95", "max", "next %", "keys", "per s", "mean", "max", "", "", "", "frames", "of");
     for (const int rtt : {0, 50, 100, 200}) {
-        for (int i = 0; i < 2; ++i) {
-            std::vector<int> ticks;
-            int unresolved = 0;
-            double rollbacks = 0, rolled = 0, bytes = 0, time = 0;
-            std::uint64_t stalls = 0, skips = 0;
-            std::uint32_t deepest = 0;
-            int mismatches = 0;
-            for (int r = 0; r < runs; ++r) {
-                const Run run = play(rtt, std::uint32_t(17 + r), seconds);
+        SideFigures all[2];
+        double time = 0;
+        for (int r = 0; r < runs; ++r) {
+            const Run run = play(rtt, std::uint32_t(17 + r), seconds);
+            time += run.seconds;
+            for (int i = 0; i < 2; ++i) {
                 const SideFigures &s = run.side[i];
-                ticks.insert(ticks.end(), s.ticks.begin(), s.ticks.end());
-                unresolved += s.unresolved;
-                rollbacks += double(s.stats.rollbacks);
-                rolled += double(s.stats.rolledTicks);
-                deepest = std::max(deepest, s.stats.maxDepth);
-                stalls += s.stats.stalls;
-                skips += s.stats.skips;
-                bytes += double(s.bytes);
-                time += run.seconds;
-                mismatches += int(s.mismatch);
+                SideFigures &a = all[i];
+                a.ticks.insert(a.ticks.end(), s.ticks.begin(), s.ticks.end());
+                a.unresolved += s.unresolved;
+                a.guessedPointFrames += s.guessedPointFrames;
+                a.frames += s.frames;
+                a.stats.rollbacks += s.stats.rollbacks;
+                a.stats.rolledTicks += s.stats.rolledTicks;
+                a.stats.maxDepth = std::max(a.stats.maxDepth, s.stats.maxDepth);
+                a.stats.stalls += s.stats.stalls;
+                a.stats.skips += s.stats.skips;
+                a.bytes += s.bytes;
+                a.mismatches += s.mismatches;
             }
-            const double next = ticks.empty() ? 0
-                                              : 100.0 * double(std::count(ticks.begin(), ticks.end(), 1)) /
-                                                    double(ticks.size());
+        }
+        for (int i = 0; i < 2; ++i) {
+            const SideFigures &a = all[i];
+            const double next =
+                a.ticks.empty()
+                    ? 0
+                    : 100.0 * double(std::count(a.ticks.begin(), a.ticks.end(), 1)) / double(a.ticks.size());
+            const double rollbacks = double(a.stats.rollbacks);
             std::printf(
-                "%-6d %-5s | %5.0f %5.0f %5.0f %5.1f %6zu | %8.2f %6.2f %6u | %6llu %6llu | %8.0f | %d\n",
-                rtt, i == 0 ? "host" : "guest", percentile(ticks, 0.5), percentile(ticks, 0.95),
-                percentile(ticks, 1.0), next, ticks.size(), rollbacks / time,
-                rollbacks > 0 ? rolled / rollbacks : 0, deepest, (unsigned long long)stalls,
-                (unsigned long long)skips, bytes / time, mismatches);
-            if (unresolved > 0) std::printf("       %d keys never moved the figure\n", unresolved);
+                "%-4d %-5s | %4.0f %4.0f %4.0f %6.1f %6zu | %7.2f %5.2f %5u | %5llu %6llu | %5.0f | %8d "
+                "%8llu | %d\n",
+                rtt, i == 0 ? "host" : "guest", percentile(a.ticks, 0.5), percentile(a.ticks, 0.95),
+                percentile(a.ticks, 1.0), next, a.ticks.size(), rollbacks / time,
+                rollbacks > 0 ? double(a.stats.rolledTicks) / rollbacks : 0, a.stats.maxDepth,
+                (unsigned long long)a.stats.stalls, (unsigned long long)a.stats.skips, double(a.bytes) / time,
+                a.guessedPointFrames, (unsigned long long)a.frames, a.mismatches);
+            if (a.unresolved > 0) std::printf("     %d keys never moved the figure\n", a.unresolved);
         }
     }
     return 0;

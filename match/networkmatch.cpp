@@ -65,11 +65,11 @@ void NetworkMatch::show() {
                static_cast<unsigned long long>(endSum_), endTicks_);
         qCInfo(platform::logNet,
                "rollback figures: %llu rollbacks, %llu ticks run again, deepest %u, %llu stalls, %llu skips, "
-               "%llu checksums compared, input delay %d, round trip %d ms",
+               "%llu checksums compared, window %d ticks, round trip %d ms",
                static_cast<unsigned long long>(stats.rollbacks),
                static_cast<unsigned long long>(stats.rolledTicks), stats.maxDepth,
                static_cast<unsigned long long>(stats.stalls), static_cast<unsigned long long>(stats.skips),
-               static_cast<unsigned long long>(stats.checksumsCompared), rollback_.inputDelay(),
+               static_cast<unsigned long long>(stats.checksumsCompared), rollback_.window(),
                rollback_.roundTripMs());
         // The court's timer stops before the end's box, whose loop would run it on; the record is
         // written before the box too, so that it is there whenever the game is left.
@@ -120,8 +120,9 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
       own_(side.keys),
       view_(view),
       rollback_(startingMatch(matchSetup(agreement)),
-                net::RollbackOptions{local_, net::inputDelayFor(agreement.roundTripMs), agreement.roundTripMs,
-                                     platform::kTickPeriodMs}) {
+                net::RollbackOptions{.localPlayer = local_,
+                                     .roundTripMs = agreement.roundTripMs,
+                                     .tickMs = platform::kTickPeriodMs}) {
     ReplaySetup setup;
     setup.kind = ReplayKind::Network;
     setup.version = replayProgramVersion();
@@ -134,8 +135,8 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
     connect(session_.get(), &net::Session::failed, this, &NetworkMatch::failed);
     keepAlive_.setInterval(platform::kTickPeriodMs);
     connect(&keepAlive_, &QTimer::timeout, this, &NetworkMatch::send);
-    qCInfo(platform::logNet, "network match as %s, round trip %d ms, input delay %d",
-           local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.inputDelay());
+    qCInfo(platform::logNet, "network match as %s, round trip %d ms, window %d ticks",
+           local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.window());
 }
 
 NetworkMatch::~NetworkMatch() = default;

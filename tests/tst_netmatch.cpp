@@ -3,9 +3,9 @@
 // in the same state as each other and as the same keys run on one value without a network. The keys are
 // the agreed characters each side's key translation gives.
 
+#include "match/networkmatch.h"
 #include "rules/match.h"
 #include "rules/netkeys.h"
-#include "match/networkmatch.h"
 #include "rules/replay.h"
 #include "tests/netlink.h"
 
@@ -50,7 +50,7 @@ ScriptedMatch playWholeMatch(const Match &start, std::uint32_t seed) {
         lastDY = m.ballDY;
         for (int p = 0; p < 2; ++p) {
             net::PlayerKeys &k = in.players[std::size_t(p)];
-            if (t < 4) continue;  // the longest input delay leaves these empty on both sides
+            if (t < 4) continue;  // no keys in the first ticks
             const FigurePicture &f = p == 0 ? m.sides[0].racketRight : m.sides[1].racketRight;
             const int c = m.ball.Left + 6;
             const int want = c - aim[p];
@@ -129,7 +129,8 @@ void TestNetMatch::overALink() {
     QFETCH(uint, seed);
     QFETCH(int, firstServer);
     QFETCH(int, swingDelay);
-    const Match start = startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay))));
+    const Match start =
+        startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay))));
     const ScriptedMatch local = playWholeMatch(start, seed);
     // A whole match: three games of six points.
     QCOMPARE(local.points, 18);
