@@ -8,7 +8,8 @@
 // skipped ticks (the guest's at the start among them), the bytes a second each way with ENet's, UDP's and
 // IPv4's headers estimated, the frames showing a score the confirmed match never had (a point only
 // guessed), and the checksums that differed. Asserts nothing. The first argument is the seconds of play of
-// each run (60), the second the runs at each distance (5).
+// each run (60), the second the runs at each distance (5); a third, "raw", shows the engine's match itself on
+// the court, guesses and all, for comparison.
 
 #include "match/networkmatch.h"
 #include "net/rollback.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -57,7 +59,7 @@ struct Run {
     double seconds = 0;
 };
 
-Run play(int rttMs, std::uint32_t seed, int seconds) {
+Run play(int rttMs, std::uint32_t seed, int seconds, bool raw) {
     using Engine = net::Rollback<Match>;
     const int oneWay = rttMs / 2;
     const netsim::Conditions c{oneWay, rttMs / 10, 0.05, 0, 0, 0};
@@ -72,6 +74,7 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
         int aim = 33;     // where on its racket the player means to meet the ball
         int walking = 0;  // the way its last walking key sent the figure: a key is pressed once
         std::vector<Sample> open;
+        netplay::ShownMatch shown;
         std::vector<int> confirmedScore;                    // after each confirmed tick
         std::vector<std::pair<std::uint32_t, int>> frames;  // the engine's tick and the shown score
     } sides[2];
@@ -84,7 +87,9 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
             net::RollbackOptions{.localPlayer = i, .roundTripMs = rttMs, .tickMs = platform::kTickPeriodMs});
     // The guest hears of the match half a round trip before the host does.
     sides[0].nextTickAt = oneWay;
-    const auto shown = [&sides](int i) -> const Match & { return sides[i].engine->state(); };
+    const auto shown = [&sides, raw](int i) -> const Match & {
+        return raw ? sides[i].engine->state() : sides[i].shown.value(*sides[i].engine);
+    };
 
     const std::int64_t end = std::int64_t(seconds) * 1000;
     for (std::int64_t now = 0; now < end; ++now) {
@@ -128,12 +133,14 @@ Run play(int rttMs, std::uint32_t seed, int seconds) {
             s.nextTickAt += platform::kTickPeriodMs;
             ++s.firings;
             s.engine->advance([&s](std::uint32_t t, net::TickRun run, const Match &after) {
+                s.shown.heard(t, after);
                 if (run == net::TickRun::Confirmed || run == net::TickRun::Corrected ||
                     run == net::TickRun::Kept) {
                     s.confirmedScore.resize(std::max<std::size_t>(s.confirmedScore.size(), t + 1));
                     s.confirmedScore[t] = scoreOf(after);
                 }
             });
+            s.shown.follow(*s.engine);
             links[i].sendUnreliable(net::encode(s.engine->outgoing(std::uint32_t(now + 1))), now);
             for (const net::Checksum &sum : s.engine->takeChecksums())
                 links[i].sendReliable(net::encode(sum), now);
@@ -186,8 +193,9 @@ double percentile(std::vector<int> v, double p) {
 int main(int argc, char **argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    std::printf("%d runs of %d s at each round trip; jitter a tenth of it each way, 5 %% loss\n", runs,
-                seconds);
+    const bool raw = argc > 3 && std::strcmp(argv[3], "raw") == 0;
+    std::printf("%d runs of %d s at each round trip; jitter a tenth of it each way, 5 %% loss%s\n", runs,
+                seconds, raw ? "; the court shows the engine's match, guesses and all" : "");
     std::printf("%-4s %-5s | %-30s | %-19s | %-12s | %-5s | %-17s | %s\n", "rtt", "side",
                 "key to own move, ticks", "rollbacks/s, depth", "stalls skips", "B/s", "guessed points",
                 "mismatches");
@@ -197,7 +205,7 @@ int main(int argc, char **argv) {
         SideFigures all[2];
         double time = 0;
         for (int r = 0; r < runs; ++r) {
-            const Run run = play(rtt, std::uint32_t(17 + r), seconds);
+            const Run run = play(rtt, std::uint32_t(17 + r), seconds, raw);
             time += run.seconds;
             for (int i = 0; i < 2; ++i) {
                 const SideFigures &s = run.side[i];

@@ -29,7 +29,36 @@ bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run) {
     return run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
 }
 
+void ShownMatch::heard(std::uint32_t tick, const Match &after) {
+    point_[tick % point_.size()] =
+        std::any_of(after.events.begin(), after.events.end(),
+                    [](const MatchEvent &e) { return e.kind == MatchEventKind::ScoreCell; });
+}
+
+void ShownMatch::follow(const net::Rollback<Match> &engine) {
+    std::uint32_t from = engine.confirmedTicks();
+    while (from < engine.tick() && !point_[from % point_.size()]) ++from;
+    holding_ = from < engine.tick();
+    if (!holding_) return;
+    held_ = engine.stateAfter(from);
+    // The ball stays put, so that no point comes of it here and no stroke of this side's plays it.
+    const Item ball = held_.ball;
+    const auto hold = [this, &ball] {
+        held_.ball = ball;
+        held_.ballDX = held_.ballDY = held_.spin = 0;
+    };
+    hold();
+    for (std::uint32_t t = from; t < engine.tick(); ++t) {
+        net::TickInput own;
+        own.players[std::size_t(engine.localPlayer())] = engine.ownKeys(t);
+        stepMatch(held_, own);
+        hold();
+    }
+    held_.events.clear();
+}
+
 void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) {
+    shown_.heard(tick, after);
     const bool confirmed =
         run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
     for (const MatchEvent &e : after.events) {
@@ -52,7 +81,7 @@ void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &aft
 }
 
 void NetworkMatch::show() {
-    // The court paints from the engine's current match.
+    // The court paints from the engine's current match, short of a guessed point.
     view_.followValue();
     std::vector<MatchEvent> events;
     events.swap(confirmedEvents_);
@@ -178,6 +207,7 @@ void NetworkMatch::timerTick() {
     }
     rollback_.advance(
         [this](std::uint32_t tick, net::TickRun run, const Match &after) { onTick(tick, run, after); });
+    shown_.follow(rollback_);
     send();
     if (const auto at = rollback_.mismatch()) {
         qCWarning(platform::logNet, "the two games differ after %u ticks", *at);

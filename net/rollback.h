@@ -206,7 +206,15 @@ class Rollback {
         return in;
     }
 
+    // This side's own keys of a tick it has run, while it is held.
+    PlayerKeys ownKeys(std::uint32_t t) const { return localKeys(t); }
+
     const State &state() const { return state_; }
+    // The match after its first `ticks` ticks, for confirmedTicks() <= ticks <= tick(): what was run of it
+    // on the partner's known keys, and on guesses from confirmedTicks() on.
+    const State &stateAfter(std::uint32_t ticks) const {
+        return ticks >= current_ ? state_ : states_[ticks % kStateSlots];
+    }
     std::uint32_t tick() const { return current_; }
     std::uint32_t confirmedTicks() const { return confirmed_; }
     int roundTripMs() const { return rttMs_; }
