@@ -207,8 +207,8 @@ xdotool key Return
 xdotool type --delay 20 "$code"
 xdotool key Return
 
-host_court=$(court "$host_pid")
-guest_court=$(court "$guest_pid")
+host_court=$(courtWindow "$host_pid")
+guest_court=$(courtWindow "$guest_pid")
 echo "established: host court $host_court, guest court $guest_court, code $code"
 # Side by side, so that one picture of the screen shows both at the same moment.
 xdotool windowmove "$host_court" 0 0
