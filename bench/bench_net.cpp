@@ -2,13 +2,13 @@
 // and on the small fixture match of the tests; the bytes each way in a scripted rally over a simulated link
 // (goal under 8 KB/s), headers of ENet, UDP and IPv4 estimated (net_traffic counts them on real ENet), with
 // what the engine did meanwhile: rollbacks, their depth, stalls and skipped ticks; and the ticks from a key
-// press to its figure moving on the presser's own screen, in a network match at each input delay and in a
-// local match.
+// press to its figure moving on the presser's own screen, in a network match on each side and in a local
+// match.
 
-#include "rules/match.h"
-#include "rules/netkeys.h"
 #include "match/networkmatch.h"
 #include "net/rollback.h"
+#include "rules/match.h"
+#include "rules/netkeys.h"
 #include "tests/netlink.h"
 #include "tests/netstate.h"
 
@@ -55,7 +55,7 @@ net::PlayerKeys agreedScript(std::uint32_t seed, int player, std::uint32_t tick)
 // A side 8 ticks past the last tick it knows the partner's keys of, its own keys pressed in all of them.
 template <class State>
 net::Rollback<State> eightAhead(const State &start, platform::AnsiChar walk) {
-    net::Rollback<State> e(start, {0, 0, 0});
+    net::Rollback<State> e(start, {.localPlayer = 0});
     for (std::uint32_t t = 0; t < 100; ++t) {
         for (const platform::AnsiChar c : netsim::scriptedKeys(1, 0, t)) e.addLocalKey(c);
         e.advance();
@@ -108,33 +108,35 @@ BENCHMARK(BM_Rollback8TicksMatch)->Unit(benchmark::kMicrosecond);
 
 // Ticks from a key to the presser's figure moving on its own screen. In a local match the key runs on the
 // value the moment it comes and the figure moves on the next tick; in a network match the key is this
-// side's input of the tick after the input delay, run at once whatever the partner's keys. Arg: the input
-// delay; the local match's count is given beside it.
+// side's input of the next tick, run at once whatever the partner's keys. Args: the side (0 host, 1 guest)
+// and the handshake's round trip in ms; the local match's count is given beside it (net_keys measures it
+// over the simulated link).
 void BM_KeyToMove(benchmark::State &state) {
-    const int delay = int(state.range(0));
+    const int side = int(state.range(0));
     const Match start = servedMatch();
-    const platform::AnsiChar left = agreedKey(0, 2);
+    const platform::AnsiChar left = agreedKey(side, 2);
+    const auto at = [side](const Match &m) { return m.sides[std::size_t(side)].racketRight.Left; };
     int network = 0, local = 0;
     for (auto _ : state) {
-        net::Rollback<Match> e(start, {0, delay, 0});
+        net::Rollback<Match> e(start, {.localPlayer = side, .roundTripMs = int(state.range(1))});
         e.addLocalKey(left);
-        const int from = e.state().sides[0].racketRight.Left;
+        const int from = at(e.state());
         for (network = 1; network < 20; ++network) {
             e.advance();  // the partner's keys never arrive: its figure is predicted throughout
-            if (e.state().sides[0].racketRight.Left != from) break;
+            if (at(e.state()) != from) break;
         }
         Match m = start;
         rules::key(m, left, rules::keepInValue());
         for (local = 1; local < 20; ++local) {
             stepMatch(m, {});
-            if (m.sides[0].racketRight.Left != from) break;
+            if (at(m) != from) break;
         }
         benchmark::DoNotOptimize(m);
     }
     state.counters["network_ticks"] = network;
     state.counters["local_ticks"] = local;
 }
-BENCHMARK(BM_KeyToMove)->DenseRange(0, 4)->Iterations(1);
+BENCHMARK(BM_KeyToMove)->ArgsProduct({{0, 1}, {0, 100, 200}})->Iterations(1);
 
 // The bytes each way on the real match, a minute of play from the first serve's wait, with what the
 // engine did. Arg: the one-way delay in ms; jitter of a fifth of it, 10 % loss, 5 % duplicated, 5 % held
@@ -157,7 +159,6 @@ void BM_MatchOverLink(benchmark::State &state) {
         state.counters[std::string(who) + "_mean_depth"] =
             s.stats.rollbacks ? double(s.stats.rolledTicks) / double(s.stats.rollbacks) : 0;
     }
-    state.counters["input_delay"] = r.side[0].inputDelay;
     state.counters["mismatches"] = double(bool(r.side[0].mismatch) + bool(r.side[1].mismatch));
 }
 BENCHMARK(BM_MatchOverLink)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -180,7 +181,6 @@ void BM_RallyOverLink(benchmark::State &state) {
         state.counters[std::string(who) + "_skips"] = double(s.stats.skips);
         state.counters[std::string(who) + "_stalls"] = double(s.stats.stalls);
     }
-    state.counters["input_delay"] = r.side[0].inputDelay;
     state.counters["mismatches"] = double(bool(r.side[0].mismatch) + bool(r.side[1].mismatch));
 }
 BENCHMARK(BM_RallyOverLink)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -218,7 +218,9 @@ void BM_PartnerJump(benchmark::State &state) {
             const bool point = std::any_of(m.events.begin(), m.events.end(), [](const MatchEvent &e) {
                 return e.kind == MatchEventKind::ScoreCell;
             });
-            if (!point) ownStep = std::max({ownStep, step(before.sides[0].racketRight, m.sides[0].racketRight), step(before.sides[1].racketRight, m.sides[1].racketRight)});
+            if (!point)
+                ownStep = std::max({ownStep, step(before.sides[0].racketRight, m.sides[0].racketRight),
+                                    step(before.sides[1].racketRight, m.sides[1].racketRight)});
             truth[0].push_back(m.sides[0].racketRight);
             truth[1].push_back(m.sides[1].racketRight);
             points.push_back(points.back() + int(point));
@@ -236,7 +238,8 @@ void BM_PartnerJump(benchmark::State &state) {
             c, 11, kTicks, start, agreedScript, {}, [&](int side, const net::Rollback<Match> &e) {
                 const int partner = 1 - side;
                 const std::uint32_t t = std::min(e.tick(), kTicks);
-                const FigurePicture &now = partner == 0 ? e.state().sides[0].racketRight : e.state().sides[1].racketRight;
+                const FigurePicture &now =
+                    partner == 0 ? e.state().sides[0].racketRight : e.state().sides[1].racketRight;
                 if (last[side] && e.tick() <= kTicks) {
                     const Shown &was = *last[side];
                     const FigurePicture &from = truth[partner][was.tick], &to = truth[partner][t];
@@ -265,7 +268,6 @@ void BM_PartnerJump(benchmark::State &state) {
         state.counters[std::string(who) + "_mean_depth"] =
             s.stats.rollbacks ? double(s.stats.rolledTicks) / double(s.stats.rollbacks) : 0;
     }
-    state.counters["input_delay"] = r.side[0].inputDelay;
     state.counters["mismatches"] = double(bool(r.side[0].mismatch) + bool(r.side[1].mismatch));
 }
 BENCHMARK(BM_PartnerJump)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);

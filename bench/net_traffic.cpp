@@ -3,9 +3,10 @@
 // striking on their own keys (the scripted rally of the link benchmarks). Both sides' timers fire at the
 // tick period in real time, so that ENet's pings, acknowledgements and resends come as often as in a real
 // match. Prints, each way, ENet's own counts (its protocol's headers and commands included) per second,
-// and the same with 28 bytes of UDP and IPv4 headers per packet, against the goal of 8 KB/s; and what the
-// rollback engines did meanwhile. Asserts nothing. Run from the build directory; the first argument is the
-// length of play in seconds (60 by default).
+// and the same with 28 bytes of UDP and IPv4 headers per packet, against the goal of 8 KB/s; what the
+// rollback engines did meanwhile; and for each side how many of its walking keys set its own figure's
+// course on the court at the next tick, as in a match on one computer. Asserts nothing. Run from the build
+// directory; the first argument is the length of play in seconds (60 by default).
 
 #include "app/windows.h"
 #include "match/networkmatch.h"
@@ -22,19 +23,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr double kUdpIpHeader = 28;  // 8 of UDP, 20 of IPv4 without options
 constexpr double kGoal = 8 * 1024;
 
-// The scripted keys of a player for a tick, as this side's own player 1 keys.
-void typeScripted(netplay::NetworkMatch &m, const settings::KeyBindings &own, int player, std::uint32_t tick) {
+// The scripted keys of a player for a tick, as this side's own player 1 keys. Answers the way on the court
+// the last walking key typed sends this side's figure (the guest's turned round), if one was typed.
+std::optional<int> typeScripted(netplay::NetworkMatch &m, const settings::KeyBindings &own, int player,
+                                std::uint32_t tick) {
     static const char *const kRoles = "wsad q";  // up, down, left, right, stop, the stroke
+    std::optional<int> way;
     for (const platform::AnsiChar c : netsim::scriptedKeys(11, player, tick)) {
         const char *at = std::strchr(kRoles, char(c));
-        m.keyTyped(own[std::size_t(at ? at - kRoles : int(settings::KeyRole::Hit))]);
+        const int role = at ? int(at - kRoles) : int(settings::KeyRole::Hit);
+        m.keyTyped(own[std::size_t(role)]);
+        if (role >= 2 && role <= 4) way = (role == 2 ? -1 : role == 3 ? 1 : 0) * (player == 0 ? 1 : -1);
     }
+    return way;
 }
 
 void printWay(const char *way, const net::Traffic &from, const net::Traffic &to, double seconds) {
@@ -74,11 +82,20 @@ int main(int argc, char **argv) {
         clock.start();
         const std::uint32_t ticks = std::uint32_t(seconds * 1000 / platform::kTickPeriodMs);
         std::uint32_t n = 0;
+        int walks[2] = {0, 0}, nextTick[2] = {0, 0};
         for (; n < ticks && p.host && p.guest && p.host->session() && p.guest->session(); ++n) {
-            typeScripted(*p.host, own, 0, p.host->rollback().tick());
-            typeScripted(*p.guest, own, 1, p.guest->rollback().tick());
+            const std::optional<int> way[2] = {typeScripted(*p.host, own, 0, p.host->rollback().tick()),
+                                               typeScripted(*p.guest, own, 1, p.guest->rollback().tick())};
             // Tick n + 1 is due at its place on the clock, however long this one took.
             p.tick(int(std::max<qint64>(0, qint64(n + 1) * platform::kTickPeriodMs - clock.elapsed())));
+            // What each court shows after the tick: the figure's course the keys typed before it gave.
+            for (int i = 0; i < 2; ++i) {
+                const netplay::NetworkMatch *m = i == 0 ? p.host.data() : p.guest.data();
+                if (!m || !way[i]) continue;
+                const int dx = m->value().sides[std::size_t(i)].dx;
+                ++walks[i];
+                nextTick[i] += int((dx > 0) - (dx < 0) == *way[i]);
+            }
         }
         const double elapsed = double(clock.elapsed()) / 1000.0;
         if (!p.host || !p.guest || !p.host->session() || !p.guest->session()) {
@@ -95,14 +112,17 @@ int main(int argc, char **argv) {
             for (const netplay::NetworkMatch *m : {p.host.data(), p.guest.data()}) {
                 const auto s = m->rollback().stats();
                 std::printf(
-                    "%s: input delay %d, %.1f rollbacks/s, deepest %llu, %llu stalls, %llu skips, "
+                    "%s: window %d ticks, %.1f rollbacks/s, deepest %llu, %llu stalls, %llu skips, "
                     "%llu checksums compared, %s\n",
-                    m == p.host.data() ? "host" : "guest", m->rollback().inputDelay(),
+                    m == p.host.data() ? "host" : "guest", m->rollback().window(),
                     double(s.rollbacks) / elapsed, (unsigned long long)s.maxDepth,
                     (unsigned long long)s.stalls, (unsigned long long)s.skips,
                     (unsigned long long)s.checksumsCompared,
                     m->rollback().mismatch() ? "MISMATCH" : "no mismatch");
             }
+            for (int i = 0; i < 2; ++i)
+                std::printf("%s: %d of %d walking keys set the figure's course on the next tick\n",
+                            i == 0 ? "host" : "guest", nextTick[i], walks[i]);
         }
     }
     return status;

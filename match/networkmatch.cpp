@@ -29,10 +29,39 @@ bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run) {
     return run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
 }
 
+void ShownMatch::heard(std::uint32_t tick, const Match &after) {
+    point_[tick % point_.size()] =
+        std::any_of(after.events.begin(), after.events.end(),
+                    [](const MatchEvent &e) { return e.kind == MatchEventKind::ScoreCell; });
+}
+
+void ShownMatch::follow(const net::Rollback<Match> &engine) {
+    std::uint32_t from = engine.confirmedTicks();
+    while (from < engine.tick() && !point_[from % point_.size()]) ++from;
+    holding_ = from < engine.tick();
+    if (!holding_) return;
+    held_ = engine.stateAfter(from);
+    // The ball stays put, so that no point comes of it here and no stroke of this side's plays it.
+    const Item ball = held_.ball;
+    const auto hold = [this, &ball] {
+        held_.ball = ball;
+        held_.ballDX = held_.ballDY = held_.spin = 0;
+    };
+    hold();
+    for (std::uint32_t t = from; t < engine.tick(); ++t) {
+        net::TickInput own;
+        own.players[std::size_t(engine.localPlayer())] = engine.ownKeys(t);
+        stepMatch(held_, own);
+        hold();
+    }
+    held_.events.clear();
+}
+
 void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &after) {
     // The match ends on its end tick on both sides. The run that confirms it may confirm more ticks after it,
     // as many as the partner's keys happened to bring along: they belong to no match, and are not recorded.
     if (endTicks_ != 0 && tick >= endTicks_) return;
+    shown_.heard(tick, after);
     const bool confirmed =
         run == net::TickRun::Confirmed || run == net::TickRun::Corrected || run == net::TickRun::Kept;
     for (const MatchEvent &e : after.events) {
@@ -55,7 +84,7 @@ void NetworkMatch::onTick(std::uint32_t tick, net::TickRun run, const Match &aft
 }
 
 void NetworkMatch::show() {
-    // The court paints from the engine's current match.
+    // The court paints from the engine's current match, short of a guessed point.
     view_.followValue();
     std::vector<MatchEvent> events;
     events.swap(confirmedEvents_);
@@ -68,11 +97,11 @@ void NetworkMatch::show() {
                static_cast<unsigned long long>(endSum_), endTicks_);
         qCInfo(platform::logNet,
                "rollback figures: %llu rollbacks, %llu ticks run again, deepest %u, %llu stalls, %llu skips, "
-               "%llu checksums compared, input delay %d, round trip %d ms",
+               "%llu checksums compared, window %d ticks, round trip %d ms",
                static_cast<unsigned long long>(stats.rollbacks),
                static_cast<unsigned long long>(stats.rolledTicks), stats.maxDepth,
                static_cast<unsigned long long>(stats.stalls), static_cast<unsigned long long>(stats.skips),
-               static_cast<unsigned long long>(stats.checksumsCompared), rollback_.inputDelay(),
+               static_cast<unsigned long long>(stats.checksumsCompared), rollback_.window(),
                rollback_.roundTripMs());
         // The court's timer stops before the end's box, whose loop would run it on; the record is
         // written before the box too, so that it is there whenever the game is left.
@@ -124,8 +153,9 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
       own_(side.keys),
       view_(view),
       rollback_(startingMatch(matchSetup(agreement)),
-                net::RollbackOptions{local_, net::inputDelayFor(agreement.roundTripMs), agreement.roundTripMs,
-                                     platform::kTickPeriodMs}) {
+                net::RollbackOptions{.localPlayer = local_,
+                                     .roundTripMs = agreement.roundTripMs,
+                                     .tickMs = platform::kTickPeriodMs}) {
     ReplaySetup setup;
     setup.kind = ReplayKind::Network;
     setup.version = replayProgramVersion();
@@ -138,8 +168,8 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
     connect(session_.get(), &net::Session::failed, this, &NetworkMatch::failed);
     keepAlive_.setInterval(platform::kTickPeriodMs);
     connect(&keepAlive_, &QTimer::timeout, this, &NetworkMatch::send);
-    qCInfo(platform::logNet, "network match as %s, round trip %d ms, input delay %d",
-           local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.inputDelay());
+    qCInfo(platform::logNet, "network match as %s, round trip %d ms, window %d ticks",
+           local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.window());
 }
 
 NetworkMatch::~NetworkMatch() {
@@ -198,6 +228,7 @@ void NetworkMatch::timerTick() {
     }
     rollback_.advance(
         [this](std::uint32_t tick, net::TickRun run, const Match &after) { onTick(tick, run, after); });
+    shown_.follow(rollback_);
     send();
     if (const auto at = rollback_.mismatch()) {
         qCWarning(platform::logNet, "the two games differ after %u ticks", *at);

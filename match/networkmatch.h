@@ -3,7 +3,7 @@
 // A match against a player on another computer. The court's timer drives the rollback engine: each tick it
 // runs the match on this side's keys at once and guesses the partner's, sends this side's keys on the
 // unsequenced channel and the checksums on the reliable one, and takes in what the partner sent. The court
-// shows the engine's current match; a guest sees it turned round.
+// shows the engine's current match short of a point only guessed (ShownMatch); a guest sees it turned round.
 
 #include "match/driver.h"
 #include "net/rollback.h"
@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,33 @@ MatchSetup matchSetup(const net::Agreement &agreement);
 // on the one run that confirms the tick: never on a guess, which may be wrong, and never again on a re-run.
 bool soundsNow(const MatchEvent &e, int localPlayer, net::TickRun run);
 
+// What the court shows of a network match. The engine's match runs ahead on guesses of the partner's keys,
+// and a guess may be that the partner let the ball go by: shown, that would score the point, put the ball
+// back at its serve spot and the figures at their places, and perhaps change the service, until the
+// partner's keys took it all back a one-way trip later (at every late return of the partner's, far
+// apart). So the court shows the engine's match only while the ticks run on a guess since the last
+// confirmed one score no point. Else it shows the match as it stood before the first tick that does, the
+// ball held where it was, and runs this side's own keys of the ticks since on it alone, so that this
+// side's figure still answers them on the next tick; once the partner's keys tell, the court follows the
+// engine's match again, the point scored or the ball played back.
+class ShownMatch {
+  public:
+    // Every run of a tick, as the engine reports it.
+    void heard(std::uint32_t tick, const Match &after);
+    // After the engine ran: what the court is to show until it runs again.
+    void follow(const net::Rollback<Match> &engine);
+    const Match &value(const net::Rollback<Match> &engine) const { return holding_ ? held_ : engine.state(); }
+    // Whether a point only guessed is held back.
+    bool holding() const { return holding_; }
+
+  private:
+    // Whether the latest run of a tick scored a point, for every tick the engine may run past the last
+    // confirmed one.
+    std::array<bool, net::Rollback<Match>::kMaxWindow + 1> point_{};
+    bool holding_ = false;
+    Match held_;
+};
+
 // What this side brings to the match it plays: its own keys (player 1's are played) and its sound setting.
 struct LocalSide {
     settings::KeyBindings keys{};
@@ -50,12 +78,14 @@ class NetworkMatch : public QObject, public MatchDriver {
     // A match still under way when it goes (the game closes) is kept, and a partner still playing is told.
     ~NetworkMatch() override;
 
-    const Match &value() const override { return rollback_.state(); }
+    // What the court shows: the engine's match short of a guessed point.
+    const Match &value() const override { return shown_.value(rollback_); }
     void key(platform::AnsiChar c) override { keyTyped(c); }
     void tick() override { timerTick(); }
     bool turned() const override { return local_ == 1; }
 
     int localPlayer() const { return local_; }
+    // The engine's match, run on guesses of the partner's latest keys.
     const Match &state() const { return rollback_.state(); }
     const net::Rollback<Match> &rollback() const { return rollback_; }
     // The connection, until the partner is lost.
@@ -109,6 +139,7 @@ class NetworkMatch : public QObject, public MatchDriver {
     settings::KeyBindings own_{};  // this side's bindings from its settings file; player 1's are played
     MatchView &view_;
     net::Rollback<Match> rollback_;
+    ShownMatch shown_;
     QTimer keepAlive_;  // sends while the court's timer stands: paused, or the last keys after the end
     bool leftCourt_ = false;
     bool paused_ = false;

@@ -2,8 +2,10 @@
 
 // Rollback: each side runs the match at once on its own keys, guesses that the partner pressed nothing, and
 // when the partner's keys for a past tick arrive and differ from the guess, goes back to the last tick both
-// sides agree on and runs forward again on what is known. So a player's own figure answers on the tick of
-// the key (after the input delay), and the partner's moves show up to a round trip late, corrected.
+// sides agree on and runs forward again on what is known. So a player's own key takes effect on the next
+// tick, as in a match on one computer, whatever the distance; the partner's moves show up to a one-way
+// trip late, corrected. Going back and running 8 ticks again costs a few microseconds: no key of this
+// side's is held back to spare the partner's guesses.
 //
 // The engine is transport-free: the caller feeds it the partner's Inputs and Checksum messages and sends
 // what outgoing() and takeChecksums() give; the session carries them.
@@ -41,25 +43,23 @@ enum class Advance : std::uint8_t {
     Skipped,  // this side runs ahead of the partner's clock: it lets one tick pass to let it catch up
 };
 
-// The input delay for a measured round trip: half of it in whole ticks, 0 to 4.
-inline int inputDelayFor(int roundTripMs, int tickMs = platform::kTickPeriodMs) {
-    if (roundTripMs <= 0 || tickMs <= 0) return 0;
-    return std::clamp((roundTripMs + 2 * tickMs - 1) / (2 * tickMs), 0, 4);
-}
-
 struct RollbackOptions {
-    int localPlayer = 0;  // 0: this side plays player 1 (the host), 1: player 2 (the guest)
-    int inputDelay = 0;   // ticks between a key and the tick it belongs to, 0 to 4
-    int roundTripMs = 0;  // the handshake's round trip, until the match measures its own
-    int tickMs = platform::kTickPeriodMs;
+    int localPlayer = 0;                   // 0: this side plays player 1 (the host), 1: player 2 (the guest)
+    int roundTripMs = 0;                   // the handshake's round trip, until the match measures its own
+    int tickMs = platform::kTickPeriodMs;  // 0 or less: the game's own
 };
 
 template <MatchState State>
 class Rollback {
   public:
-    // How far this side may run past the last tick whose keys it knows from both: 24 ticks, 360 ms, is more
-    // than half the longest round trip the game is played over plus the input delay.
-    static constexpr int kWindow = 24;
+    // How far this side may run past the last tick whose keys it knows from both: the ticks of a round trip
+    // (with the two clocks together the partner's keys come a one-way trip late, but a lopsided link, the
+    // start and the end of a pause may take the rest) and a margin for jitter, a few packets lost in a row
+    // and the two timers' phases. Up to the ticks of a 250 ms round trip and the margin, 25 ticks, 375 ms:
+    // past that this side waits for the partner.
+    static constexpr int kWindowMargin = 8;
+    static constexpr int kMaxWindow =
+        (250 + platform::kTickPeriodMs - 1) / platform::kTickPeriodMs + kWindowMargin;
     // Checksums are compared after every so many confirmed ticks.
     static constexpr int kChecksumEvery = 30;
 
@@ -68,34 +68,36 @@ class Rollback {
     Rollback(const State &start, const RollbackOptions &options)
         : state_(start),
           local_(std::clamp(options.localPlayer, 0, 1)),
-          delay_(std::clamp(options.inputDelay, 0, 4)),
-          tickMs_(std::max(1, options.tickMs)),
+          tickMs_(options.tickMs > 0 ? options.tickMs : platform::kTickPeriodMs),
           rttMs_(std::max(0, options.roundTripMs)),
           states_(kStateSlots, start),
-          localCount_(std::uint32_t(delay_)) {}
+          // The guest hears that the match is on when the host's terms arrive, the host half a round trip
+          // later when the guest's answer does: the guest lets as many ticks pass first, so that both run a
+          // tick at the same moment and neither must be held back by skipped ticks.
+          startWait_(local_ == 1 ? std::uint32_t((rttMs_ / 2 + tickMs_ / 2) / tickMs_) : 0) {}
 
     // A key delivered before the next tick this side runs; false when that tick already has kMaxKeysPerTick.
     bool addLocalKey(platform::AnsiChar c) { return pending_.add(c); }
 
-    // Corrects what the partner's keys proved wrong, then runs the next tick unless this side must wait or
-    // let one pass. The keys given since the last run stay for the run that comes.
+    // Corrects what the partner's keys proved wrong, then runs the next tick on the keys given since the
+    // last run, unless this side must wait or let one pass; a tick is let pass only while no key waits, so
+    // a key never waits for it. The keys given meanwhile stay for the run that comes.
     Advance advance(const Observer &observer = {}) {
         synchronize(observer);
-        if (current_ - confirmed_ >= std::uint32_t(kWindow) ||
-            localCount_ + 1 - partnerHolds_ > std::uint32_t(kMaxInputsPerPacket)) {
+        if (current_ - confirmed_ >= std::uint32_t(window()) ||
+            current_ + 1 - partnerHolds_ > std::uint32_t(kMaxInputsPerPacket)) {
             ++stalls_;
             return Advance::Stalled;
         }
-        if (shouldSkip()) {
+        if (pending_.empty() && (startWait_ > 0 || shouldSkip())) {
+            if (startWait_ > 0) --startWait_;
             ++skips_;
             lastSkip_ = current_;
             return Advance::Skipped;
         }
-        localSlot(localCount_) = pending_;
-        ++localCount_;
-        pending_ = PlayerKeys();
-
         const std::uint32_t t = current_;
+        localSlot(t) = pending_;
+        pending_ = PlayerKeys();
         const bool known = t < remoteKnown_;
         const TickInput input = inputOf(t, known);
         stateBefore(t) = state_;
@@ -139,7 +141,7 @@ class Rollback {
     // keys past a gap wait for the packet that fills it (every packet starts at the oldest the partner
     // has not seen acknowledged).
     void receive(const Inputs &packet, std::uint32_t nowMs) {
-        partnerHolds_ = std::max(partnerHolds_, std::min(packet.received, localCount_));
+        partnerHolds_ = std::max(partnerHolds_, std::min(packet.received, current_));
         for (std::size_t i = 0; i < packet.keys.size(); ++i) {
             const std::uint32_t t = packet.startTick + std::uint32_t(i);
             if (t < remoteKnown_) continue;
@@ -178,8 +180,8 @@ class Rollback {
     Inputs outgoing(std::uint32_t nowMs) const {
         Inputs p;
         p.startTick = partnerHolds_;
-        p.keys.reserve(localCount_ - partnerHolds_);
-        for (std::uint32_t t = partnerHolds_; t < localCount_; ++t) p.keys.push_back(localKeys(t));
+        p.keys.reserve(current_ - partnerHolds_);
+        for (std::uint32_t t = partnerHolds_; t < current_; ++t) p.keys.push_back(localKeys(t));
         p.received = remoteKnown_;
         p.tick = current_;
         p.advantage = std::int8_t(std::clamp(std::lround(averageAdvantage()), -100l, 100l));
@@ -204,11 +206,23 @@ class Rollback {
         return in;
     }
 
+    // This side's own keys of a tick it has run, while it is held.
+    PlayerKeys ownKeys(std::uint32_t t) const { return localKeys(t); }
+
     const State &state() const { return state_; }
+    // The match after its first `ticks` ticks, for confirmedTicks() <= ticks <= tick(): what was run of it
+    // on the partner's known keys, and on guesses from confirmedTicks() on.
+    const State &stateAfter(std::uint32_t ticks) const {
+        return ticks >= current_ ? state_ : states_[ticks % kStateSlots];
+    }
     std::uint32_t tick() const { return current_; }
     std::uint32_t confirmedTicks() const { return confirmed_; }
-    int inputDelay() const { return delay_; }
     int roundTripMs() const { return rttMs_; }
+    // How many ticks this side may run past the last confirmed one now: the ticks of the measured round
+    // trip and kWindowMargin, at most kMaxWindow.
+    int window() const {
+        return std::clamp((rttMs_ + tickMs_ - 1) / tickMs_ + kWindowMargin, kWindowMargin, kMaxWindow);
+    }
     int localPlayer() const { return local_; }
 
     struct Stats {
@@ -225,7 +239,7 @@ class Rollback {
     // Keys are kept for as long as they may still be sent or compared: both are bounded by the window and
     // the packet's limit, well inside this ring.
     static constexpr std::uint32_t kRing = 128;
-    static constexpr std::uint32_t kStateSlots = kWindow + 1;
+    static constexpr std::uint32_t kStateSlots = kMaxWindow + 1;
     static constexpr std::size_t kSumsKept = 8;
     // Ticks between two skips, so that a skip's effect is seen on the partner's clock before the next.
     static constexpr std::uint32_t kSkipSpacing = 20;
@@ -291,7 +305,6 @@ class Rollback {
 
     State state_;
     int local_;
-    int delay_;
     int tickMs_;
     int rttMs_;
     bool measuredRtt_ = false;
@@ -302,11 +315,11 @@ class Rollback {
     std::array<PlayerKeys, kRing> usedKeys_{};
     std::vector<State> states_;  // the state before each tick from confirmed_ to current_ - 1
 
-    std::uint32_t current_ = 0;       // the next tick to run
+    std::uint32_t current_ = 0;       // the next tick to run; this side's keys of the ticks before it are set
     std::uint32_t confirmed_ = 0;     // ticks 0 to confirmed_ - 1 are final
     std::uint32_t remoteKnown_ = 0;   // the partner's keys of ticks 0 to remoteKnown_ - 1 are here
-    std::uint32_t localCount_ = 0;    // this side's keys of ticks 0 to localCount_ - 1 are set
     std::uint32_t partnerHolds_ = 0;  // the partner acknowledged this side's keys up to here
+    std::uint32_t startWait_;         // the ticks still to let pass at the start
 
     std::uint32_t partnerStamp_ = 0;
     std::uint32_t partnerStampAt_ = 0;

@@ -77,7 +77,7 @@ struct Agreement {
     Court court = Court::Grass;
     std::uint8_t swingDelay = 2;
     std::uint8_t firstServer = 0;
-    int roundTripMs = 0;  // measured in the handshake: the input delay is picked from it
+    int roundTripMs = 0;  // measured in the handshake: the rollback's window and the guest's start follow it
 };
 
 // What ENet itself has put on the wire and taken from it for this session: its protocol's headers and

@@ -34,7 +34,7 @@ inline net::PlayerKeys scriptedKeys(std::uint32_t seed, int player, std::uint32_
     h *= 2246822519u;
     h ^= h >> 13;
     net::PlayerKeys k;
-    // Nothing in the first ticks, which the longest input delay leaves empty on both sides.
+    // Nothing in the first ticks.
     if (tick < 4 || h % 6 != 0) return k;
     static constexpr char kKeys[] = "ad ad  adwsq";
     const int n = 1 + int((h >> 8) % 3 == 0) + int((h >> 10) % 7 == 0);
@@ -123,7 +123,6 @@ struct SideResult {
     std::vector<int> predictedRuns;        // how often each tick ran on a guess
     typename net::Rollback<State>::Stats stats;
     std::optional<std::uint32_t> mismatch;
-    int inputDelay = 0;
     std::uint64_t bytesSent = 0;
 };
 
@@ -162,11 +161,11 @@ Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
     Link links[2] = {Link(c, seed * 3 + 1), Link(c, seed * 3 + 2)};  // links[i] carries side i's packets
     for (int i = 0; i < 2; ++i) {
         sides[i].engine = std::make_unique<Engine>(
-            start, net::RollbackOptions{i, net::inputDelayFor(rtt), rtt, platform::kTickPeriodMs});
+            start,
+            net::RollbackOptions{.localPlayer = i, .roundTripMs = rtt, .tickMs = platform::kTickPeriodMs});
         result.side[i].confirmed.assign(ticks, 0);
         result.side[i].timesConfirmed.assign(ticks, 0);
         result.side[i].predictedRuns.assign(ticks, 0);
-        result.side[i].inputDelay = sides[i].engine->inputDelay();
     }
     // The host starts when the guest's last word of the handshake arrives, one way after the guest.
     sides[0].nextTickAt = c.oneWayMs;
@@ -191,7 +190,8 @@ Result<State> playOverLink(const Conditions &c, std::uint32_t seed, std::uint32_
             Engine &e = *s.engine;
             SideResult<State> &r = result.side[i];
             if (!s.keysGiven) {
-                const std::uint32_t t = e.tick() + std::uint32_t(e.inputDelay());
+                // The keys pressed before this firing, for the tick it is to run.
+                const std::uint32_t t = e.tick();
                 if (t < ticks)
                     for (const platform::AnsiChar k : script(seed, i, t)) e.addLocalKey(k);
                 s.keysGiven = true;

@@ -1,6 +1,7 @@
 // Rollback: two engines joined by a simulated link end in the same state as each other and as the same keys
-// run without a network, every tick confirmed once; a wrong guess is corrected from the right tick; a
-// difference between the two sides is found by the checksums.
+// run without a network, every tick confirmed once; each side's own keys take effect on the next tick at any
+// distance; a wrong guess is corrected from the right tick; a side runs ahead of the partner's keys as far
+// as its round trip needs, within a bound; a difference between the two sides is found by the checksums.
 
 #include "net/rollback.h"
 #include "tests/netlink.h"
@@ -34,12 +35,15 @@ class TestNetRollback : public QObject {
   private Q_SLOTS:
     void overALink_data();
     void overALink();
+    void ownKeysOnTheNextTick_data();
+    void ownKeysOnTheNextTick();
     void wrongGuessIsCorrectedFromItsTick();
     void waitsRatherThanRunFurtherAhead();
+    void windowFollowsTheRoundTrip_data();
+    void windowFollowsTheRoundTrip();
+    void guestStartsHalfARoundTripLate();
     void differentMatchesAreFoundOut();
     void keysBeyondATicksLimitAreDropped();
-    void inputDelayFromTheRoundTrip_data();
-    void inputDelayFromTheRoundTrip();
 };
 
 void TestNetRollback::overALink_data() {
@@ -78,14 +82,61 @@ void TestNetRollback::overALink() {
                     QStringLiteral("side %1 differs from the local match at tick %2").arg(i).arg(t)));
         }
     }
-    // Over a delay longer than the input delay hides, the guesses were wrong now and then, and corrected.
-    if (conditions.oneWayMs >= 100) QVERIFY(r.side[0].stats.rollbacks > 0 && r.side[1].stats.rollbacks > 0);
+    // Over a delay the guesses were wrong now and then, and corrected.
+    if (conditions.oneWayMs >= 25) QVERIFY(r.side[0].stats.rollbacks > 0 && r.side[1].stats.rollbacks > 0);
     // A faster clock is held back by skipped ticks rather than left to stall against the window.
     if (conditions.guestFaster > 0) QVERIFY(r.side[1].stats.skips > 0);
 }
 
+void TestNetRollback::ownKeysOnTheNextTick_data() {
+    QTest::addColumn<netsim::Conditions>("conditions");
+    //                                     one way, jitter, loss, duplicate, reorder, guest faster
+    QTest::newRow("same machine") << netsim::Conditions{0, 0, 0, 0, 0, 0};
+    QTest::newRow("50 ms round trip") << netsim::Conditions{25, 5, 0.05, 0, 0, 0};
+    QTest::newRow("100 ms, reorder") << netsim::Conditions{50, 10, 0.05, 0.05, 0.05, 0};
+    QTest::newRow("150 ms") << netsim::Conditions{75, 15, 0.05, 0, 0, 0};
+    QTest::newRow("200 ms") << netsim::Conditions{100, 20, 0.05, 0, 0, 0};
+    QTest::newRow("200 ms, 10% loss") << netsim::Conditions{100, 20, 0.10, 0, 0, 0};
+    QTest::newRow("100 ms, guest's clock 2% fast") << netsim::Conditions{50, 10, 0.05, 0, 0, 0.02};
+}
+
+// Each side's timer fires with the keys pressed since the last firing: the tick it runs must be theirs, so
+// the figure of this side is where its keys alone put it (the fixture's figures answer to their own keys
+// only), and no firing with keys waiting may stall or let its tick pass.
+void TestNetRollback::ownKeysOnTheNextTick() {
+    QFETCH(netsim::Conditions, conditions);
+    const std::uint32_t ticks = 1500, seed = 9;
+    std::vector<std::int32_t> own[2];
+    {
+        FixtureMatch m;
+        for (std::uint32_t t = 0; t < ticks; ++t) {
+            stepMatch(m, {{netsim::scriptedKeys(seed, 0, t), netsim::scriptedKeys(seed, 1, t)}});
+            own[0].push_back(m.x[0]);
+            own[1].push_back(m.x[1]);
+        }
+    }
+    std::uint32_t before[2] = {0, 0};
+    int waited[2] = {0, 0}, misplaced[2] = {0, 0};
+    const netsim::Frame<> frame = [&](int side, const Engine &e) {
+        const std::uint32_t t = before[side];
+        if (t < ticks && !netsim::scriptedKeys(seed, side, t).empty() && e.tick() == t) ++waited[side];
+        if (e.tick() > 0 && e.tick() <= ticks && e.state().x[side] != own[side][e.tick() - 1])
+            ++misplaced[side];
+        before[side] = e.tick();
+    };
+    const netsim::Result<> r =
+        netsim::playOverLink(conditions, seed, ticks, {}, netsim::scriptedKeys, {}, frame);
+    QVERIFY(r.finished);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(waited[i], 0);
+        QCOMPARE(misplaced[i], 0);
+        QCOMPARE(r.side[i].stats.stalls, 0u);
+        QVERIFY(!r.side[i].mismatch);
+    }
+}
+
 void TestNetRollback::wrongGuessIsCorrectedFromItsTick() {
-    Engine e(FixtureMatch{}, {0, 0, 0});
+    Engine e(FixtureMatch{}, {.localPlayer = 0});
     std::vector<std::pair<std::uint32_t, net::TickRun>> runs;
     auto record = [&runs](std::uint32_t t, net::TickRun run, const FixtureMatch &) {
         runs.emplace_back(t, run);
@@ -121,30 +172,85 @@ void TestNetRollback::wrongGuessIsCorrectedFromItsTick() {
 }
 
 void TestNetRollback::waitsRatherThanRunFurtherAhead() {
-    Engine e(FixtureMatch{}, {1, 2, 0});
-    for (int i = 0; i < Engine::kWindow; ++i) QCOMPARE(e.advance(), net::Advance::Ran);
+    Engine e(FixtureMatch{}, {.localPlayer = 1});
+    const int window = e.window();
+    for (int i = 0; i < window; ++i) QCOMPARE(e.advance(), net::Advance::Ran);
     QCOMPARE(e.advance(), net::Advance::Stalled);
-    QCOMPARE(e.tick(), std::uint32_t(Engine::kWindow));
+    QCOMPARE(e.tick(), std::uint32_t(window));
     // The keys pressed while waiting are not lost: they go to the next tick that runs.
     QVERIFY(e.addLocalKey('d'));
     QCOMPARE(e.advance(), net::Advance::Stalled);
     e.receive(inputsFrom(0, {keys("")}), 1);
     QCOMPARE(e.advance(), net::Advance::Ran);
-    // This side's packet carries all its keys the partner has not acknowledged, the input delay's empty ticks
-    // first, the key pressed while waiting at the tick it was given for.
+    // This side's packet carries all its keys the partner has not acknowledged, the key pressed while
+    // waiting at the tick that ran next.
     const net::Inputs out = e.outgoing(5);
     QCOMPARE(out.startTick, 0u);
-    QCOMPARE(out.keys.size(), std::size_t(Engine::kWindow + 1 + 2));
-    QCOMPARE(out.keys[Engine::kWindow + 2], keys("d"));
+    QCOMPARE(out.keys.size(), std::size_t(window + 1));
+    QCOMPARE(out.keys[std::size_t(window)], keys("d"));
     QCOMPARE(out.received, 1u);
     QCOMPARE(out.echo, 0u);
+}
+
+void TestNetRollback::windowFollowsTheRoundTrip_data() {
+    QTest::addColumn<int>("handshakeMs");
+    QTest::addColumn<int>("measuredMs");  // -1: none measured yet
+    QTest::addColumn<int>("window");
+    const int margin = Engine::kWindowMargin;
+    QTest::newRow("same machine") << 0 << -1 << margin;
+    QTest::newRow("lan") << 2 << -1 << 1 + margin;
+    QTest::newRow("100 ms") << 100 << -1 << 7 + margin;
+    QTest::newRow("200 ms") << 200 << -1 << 14 + margin;
+    QTest::newRow("250 ms, the bound") << 250 << -1 << 17 + margin;
+    QTest::newRow("far, held at the bound") << 600 << -1 << 17 + margin;
+    QTest::newRow("measured longer") << 10 << 200 << 14 + margin;
+    QTest::newRow("measured shorter") << 300 << 40 << 3 + margin;
+}
+
+// With no word from the partner, a side runs as many ticks as its window and then waits; the window is the
+// ticks of the round trip and the margin, within the bound, and follows the round trip the match measures.
+void TestNetRollback::windowFollowsTheRoundTrip() {
+    QFETCH(int, handshakeMs);
+    QFETCH(int, measuredMs);
+    QFETCH(int, window);
+    QCOMPARE(Engine::kMaxWindow, 17 + Engine::kWindowMargin);
+    Engine e(FixtureMatch{}, {.localPlayer = 0, .roundTripMs = handshakeMs, .tickMs = 15});
+    if (measuredMs >= 0) {
+        // The partner echoes this side's stamp: it came back measuredMs later.
+        const std::uint32_t sent = e.outgoing(1000).stamp;
+        net::Inputs echo;
+        echo.echo = sent;
+        e.receive(echo, sent + std::uint32_t(measuredMs));
+        QCOMPARE(e.roundTripMs(), measuredMs);
+    }
+    QCOMPARE(e.window(), window);
+    int ran = 0;
+    while (e.advance() == net::Advance::Ran) ++ran;
+    QCOMPARE(ran, window);
+    QCOMPARE(e.advance(), net::Advance::Stalled);
+}
+
+// The guest hears that the match is on half a round trip before the host: it lets as many ticks pass (three
+// of 90 ms), but never one while a key of its own waits.
+void TestNetRollback::guestStartsHalfARoundTripLate() {
+    Engine guest(FixtureMatch{}, {.localPlayer = 1, .roundTripMs = 90, .tickMs = 15});
+    Engine host(FixtureMatch{}, {.localPlayer = 0, .roundTripMs = 90, .tickMs = 15});
+    QCOMPARE(guest.advance(), net::Advance::Skipped);
+    guest.addLocalKey('d');
+    QCOMPARE(guest.advance(), net::Advance::Ran);
+    QCOMPARE(guest.state().x[1], 109);
+    QCOMPARE(guest.advance(), net::Advance::Skipped);
+    QCOMPARE(guest.advance(), net::Advance::Skipped);
+    QCOMPARE(guest.advance(), net::Advance::Ran);
+    QCOMPARE(guest.tick(), 2u);
+    QCOMPARE(host.advance(), net::Advance::Ran);
 }
 
 void TestNetRollback::differentMatchesAreFoundOut() {
     FixtureMatch other;
     other.sum = 18;
-    Engine a(FixtureMatch{}, {0, 0, 0});
-    Engine b(other, {1, 0, 0});
+    Engine a(FixtureMatch{}, {.localPlayer = 0});
+    Engine b(other, {.localPlayer = 1});
     for (int i = 0; i < 100; ++i) {
         a.advance();
         b.advance();
@@ -158,29 +264,12 @@ void TestNetRollback::differentMatchesAreFoundOut() {
 }
 
 void TestNetRollback::keysBeyondATicksLimitAreDropped() {
-    Engine e(FixtureMatch{}, {0, 0, 0});
+    Engine e(FixtureMatch{}, {.localPlayer = 0});
     for (int i = 0; i < net::kMaxKeysPerTick; ++i) QVERIFY(e.addLocalKey('a'));
     QVERIFY(!e.addLocalKey('d'));
     e.advance();
     QCOMPARE(e.state().x[0], 100 - 9 * net::kMaxKeysPerTick);
     QVERIFY(e.addLocalKey('d'));
-}
-
-void TestNetRollback::inputDelayFromTheRoundTrip_data() {
-    QTest::addColumn<int>("rtt");
-    QTest::addColumn<int>("delay");
-    QTest::newRow("none") << 0 << 0;
-    QTest::newRow("lan") << 2 << 1;
-    QTest::newRow("one tick") << 30 << 1;
-    QTest::newRow("just over") << 31 << 2;
-    QTest::newRow("100 ms") << 100 << 4;
-    QTest::newRow("far") << 400 << 4;
-}
-
-void TestNetRollback::inputDelayFromTheRoundTrip() {
-    QFETCH(int, rtt);
-    QFETCH(int, delay);
-    QCOMPARE(net::inputDelayFor(rtt, 15), delay);
 }
 
 QTEST_GUILESS_MAIN(TestNetRollback)

@@ -68,7 +68,7 @@ Script playRallies(const Match &start, std::uint32_t ticks, std::uint32_t seed) 
             early[p] = rng() % 3 == 0;
         }
         lastDY = m.ballDY;
-        for (int p = 0; p < 2 && t >= 4; ++p) {  // the longest input delay leaves the first ticks empty
+        for (int p = 0; p < 2 && t >= 4; ++p) {  // no keys in the first ticks
             net::PlayerKeys &k = in.players[std::size_t(p)];
             const FigurePicture &f = m.sides[std::size_t(p)].racketRight;
             const int want = m.ball.Left + 6 - 33;
@@ -130,7 +130,8 @@ bool playBothSides(const netsim::Conditions &c, std::uint32_t seed, const Match 
     bool keysGiven[2] = {false, false};
     for (int i = 0; i < 2; ++i)
         engines[i] = std::make_unique<Engine>(
-            start, net::RollbackOptions{i, net::inputDelayFor(rtt), rtt, platform::kTickPeriodMs});
+            start,
+            net::RollbackOptions{.localPlayer = i, .roundTripMs = rtt, .tickMs = platform::kTickPeriodMs});
 
     const std::int64_t limit = std::int64_t(ticks) * platform::kTickPeriodMs * 3 + 60'000;
     for (std::int64_t now = 0; now < limit; ++now) {
@@ -154,7 +155,7 @@ bool playBothSides(const netsim::Conditions &c, std::uint32_t seed, const Match 
             Engine &e = *engines[i];
             SideHeard &side = out[std::size_t(i)];
             if (!keysGiven[i]) {
-                const std::uint32_t t = e.tick() + std::uint32_t(e.inputDelay());
+                const std::uint32_t t = e.tick();
                 if (t < ticks)
                     for (const platform::AnsiChar k : script.ticks[t].players[std::size_t(i)])
                         e.addLocalKey(k);
@@ -283,14 +284,21 @@ void TestNetSounds::strokesSoundOnceEachSide() {
             heardOf[h.e.a - 1].push_back({h.tick, h.e});
         }
         // Each player's strokes, as this side heard them, are the confirmed match's, once each and in order.
+        // Which of the hit or miss sounds plays is drawn from the match's generator, which the partner's
+        // strokes draw from too: a stroke of this side's own, sounded at once, may come after a stroke of
+        // the partner's not known yet, and then another of its sounds plays than the confirmed match's.
         for (int p = 0; p < 2; ++p) {
             std::vector<Sound> want;
             for (const Sound &s : script.sounds)
                 if (s.e.a == p + 1) want.push_back(s);
             QVERIFY(!want.empty());
             const std::vector<Sound> &got = heardOf[p];
+            const auto same = [mine = p + 1 == own](const Sound &a, const Sound &b) {
+                return mine ? a.tick == b.tick && a.e.kind == b.e.kind && a.e.a == b.e.a && a.e.b == b.e.b
+                            : a == b;
+            };
             for (std::size_t n = 0; n < std::max(got.size(), want.size()); ++n) {
-                if (n < got.size() && n < want.size() && got[n] == want[n]) continue;
+                if (n < got.size() && n < want.size() && same(got[n], want[n])) continue;
                 QFAIL(qPrintable(QStringLiteral("the %1 heard %2 where the match has %3")
                                      .arg(name, n < got.size() ? describe(got[n]) : QStringLiteral("nothing"),
                                           n < want.size() ? describe(want[n]) : QStringLiteral("nothing"))));

@@ -1,11 +1,11 @@
 // The real match over a simulated link: two match values, each run by its own rollback engine from the
 // handshake's terms, joined by a link with delay, jitter, loss, reordering and duplication, end every tick
 // in the same state as each other and as the same keys run on one value without a network. The keys are
-// the agreed characters each side's key translation gives.
+// the agreed characters each side's key translation gives. A point only guessed is never shown.
 
+#include "match/networkmatch.h"
 #include "rules/match.h"
 #include "rules/netkeys.h"
-#include "match/networkmatch.h"
 #include "rules/replay.h"
 #include "tests/netlink.h"
 
@@ -17,6 +17,8 @@
 Q_DECLARE_METATYPE(netsim::Conditions)
 
 namespace {
+
+using Engine = net::Rollback<Match>;
 
 // The keys of a whole match, found by playing it once on one value: each player walks to the ball, strikes
 // it with a stroke of any kind when it is in reach, and now and then lets it go, so that points are won and
@@ -50,7 +52,7 @@ ScriptedMatch playWholeMatch(const Match &start, std::uint32_t seed) {
         lastDY = m.ballDY;
         for (int p = 0; p < 2; ++p) {
             net::PlayerKeys &k = in.players[std::size_t(p)];
-            if (t < 4) continue;  // the longest input delay leaves these empty on both sides
+            if (t < 4) continue;  // no keys in the first ticks
             const FigurePicture &f = p == 0 ? m.sides[0].racketRight : m.sides[1].racketRight;
             const int c = m.ball.Left + 6;
             const int want = c - aim[p];
@@ -104,6 +106,8 @@ class TestNetMatch : public QObject {
     void overALink();
     void recordingPlaysBack_data();
     void recordingPlaysBack();
+    void guessedPointIsNotShown_data();
+    void guessedPointIsNotShown();
 };
 
 void TestNetMatch::overALink_data() {
@@ -129,7 +133,8 @@ void TestNetMatch::overALink() {
     QFETCH(uint, seed);
     QFETCH(int, firstServer);
     QFETCH(int, swingDelay);
-    const Match start = startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay))));
+    const Match start =
+        startingMatch(netplay::matchSetup(terms(std::uint8_t(firstServer), std::uint8_t(swingDelay))));
     const ScriptedMatch local = playWholeMatch(start, seed);
     // A whole match: three games of six points.
     QCOMPARE(local.points, 18);
@@ -217,6 +222,124 @@ void TestNetMatch::recordingPlaysBack() {
         }
         QVERIFY(player.value() == local.end);
         QCOMPARE(player.next(), ReplayPlayer::Result::Ended);
+    }
+}
+
+void TestNetMatch::guessedPointIsNotShown_data() {
+    QTest::addColumn<int>("guesser");
+    QTest::addColumn<bool>("returned");
+    QTest::newRow("host guesses, guest returns") << 0 << true;
+    QTest::newRow("host guesses, guest misses") << 0 << false;
+    QTest::newRow("guest guesses, host returns") << 1 << true;
+    QTest::newRow("guest guesses, host misses") << 1 << false;
+}
+
+// One side serves; its partner's keys stop coming as the ball reaches the partner, so that this side guesses
+// the partner let it go by and its engine scores the point. Until the partner's keys tell, the court shows
+// no point: the score as it was, the ball on the partner's side, not at the serve spot, while this side's
+// own figure still walks on its keys from the next tick. Then it shows what the keys say: the ball on its
+// way back, or the point.
+void TestNetMatch::guessedPointIsNotShown() {
+    QFETCH(int, guesser);
+    QFETCH(bool, returned);
+    enum { Left = 2, Hit = 5 };
+    const int partner = 1 - guesser;
+    const auto key = [](int player, int role) {
+        return netplay::agreedBindings()[std::size_t(player * settings::kKeysPerPlayer + role)];
+    };
+    const Match start = startingMatch(netplay::matchSetup(terms(std::uint8_t(guesser), 2)));
+
+    // The keys on one value: the serve once play may start, the partner's stroke (or none) as the ball
+    // comes into its reach.
+    std::vector<net::TickInput> script;
+    std::uint32_t reach = 0;
+    {
+        Match m = start;
+        bool served = false;
+        for (std::uint32_t t = 0; reach == 0 && t < 1000; ++t) {
+            net::TickInput in;
+            const FigurePicture &f = m.sides[std::size_t(partner)].racketRight;
+            if (!served && m.waitTicks == 0 && m.interval == 1) {
+                in.players[std::size_t(guesser)].add(key(guesser, Hit));
+                served = true;
+            } else if (served && f.Top - 17 <= m.ball.Top && m.ball.Top <= f.Top + 17) {
+                reach = t;
+                if (returned) in.players[std::size_t(partner)].add(key(partner, Hit));
+            }
+            stepMatch(m, in);
+            script.push_back(in);
+        }
+    }
+    QVERIFY(reach > 0);
+
+    Engine e(start, {.localPlayer = guesser});
+    netplay::ShownMatch shown;
+    const auto run = [&e, &shown](const net::PlayerKeys &own) {
+        for (const platform::AnsiChar c : own) e.addLocalKey(c);
+        const net::Advance ran =
+            e.advance([&shown](std::uint32_t t, net::TickRun, const Match &after) { shown.heard(t, after); });
+        shown.follow(e);
+        return ran;
+    };
+    for (std::uint32_t t = 0; t < reach; ++t) {
+        QCOMPARE(run(script[t].players[std::size_t(guesser)]), net::Advance::Ran);
+        net::Inputs known;
+        known.startTick = t;
+        known.keys = {script[t].players[std::size_t(partner)]};
+        known.received = e.tick();
+        e.receive(known, 1);
+    }
+
+    // The partner's keys stop: this side runs on, and its guess scores the point a few ticks on.
+    const std::uint32_t confirmed = reach;
+    int heldTicks = 0;
+    int walked = 0;
+    int ownLeft = e.state().sides[std::size_t(guesser)].racketRight.Left;
+    for (int n = 0; heldTicks < 3 && n < Engine::kWindowMargin; ++n) {
+        net::PlayerKeys own;
+        if (heldTicks == 1) own.add(key(guesser, Left));
+        QCOMPARE(run(own), net::Advance::Ran);
+        QCOMPARE(e.confirmedTicks(), confirmed);
+        const Match &v = shown.value(e);
+        QCOMPARE(v.pointsPlayed, 0);
+        QCOMPARE(v.sides[0].points + v.sides[1].points, 0);
+        QVERIFY2(partner == 1 ? v.ball.Top < 300 : v.ball.Top > 300, "the ball is back at the serve spot");
+        if (shown.holding()) {
+            QCOMPARE(e.state().pointsPlayed, 1);
+            ++heldTicks;
+            // The walk pressed since the last tick moves this side's figure on this one.
+            const int left = v.sides[std::size_t(guesser)].racketRight.Left;
+            if (heldTicks >= 2) {
+                QCOMPARE(left, ownLeft - 10);
+                ++walked;
+            }
+            ownLeft = left;
+        } else {
+            QCOMPARE(v, e.state());
+            ownLeft = v.sides[std::size_t(guesser)].racketRight.Left;
+        }
+    }
+    QCOMPARE(heldTicks, 3);
+    QCOMPARE(walked, 2);
+
+    // Then the partner's keys arrive.
+    net::Inputs late;
+    late.startTick = confirmed;
+    for (std::uint32_t t = confirmed; t < e.tick(); ++t)
+        late.keys.push_back(t < script.size() ? script[t].players[std::size_t(partner)] : net::PlayerKeys());
+    e.receive(late, 2);
+    QCOMPARE(run({}), net::Advance::Ran);
+    QCOMPARE(e.confirmedTicks(), e.tick() - 1);
+    QVERIFY(!shown.holding());
+    const Match &v = shown.value(e);
+    if (returned) {
+        QCOMPARE(v.pointsPlayed, 0);
+        QVERIFY(guesser == 0 ? v.ballDY > 0 : v.ballDY < 0);
+        // This side's figure walked on from where the court showed it.
+        QCOMPARE(v.sides[std::size_t(guesser)].racketRight.Left, ownLeft - 10);
+    } else {
+        QCOMPARE(v.pointsPlayed, 1);
+        QCOMPARE(v.sides[std::size_t(guesser)].points, 1);
     }
 }
 
