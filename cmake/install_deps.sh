@@ -2,7 +2,8 @@
 # Installs the Debian packages of one set, when any is missing:
 #   play  what building and playing the game need (./play.sh);
 #   test  that, and what the tests and benchmarks need besides (./test.sh);
-#   fuzz  what building and playing need, and clang with its libFuzzer and sanitizer runtimes (.ci/run).
+#   fuzz  what building and playing need, and clang with its libFuzzer and sanitizer runtimes (.ci/run);
+#   netplay  what two real games on one X server need to play each other (tests/netplay_processes.sh).
 set -euo pipefail
 
 play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libenet-dev
@@ -10,12 +11,14 @@ play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libenet-dev
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
 test=(libbenchmark-dev desktop-file-utils appstream)
 fuzz=(clang libclang-rt-14-dev)
+netplay=(xvfb xdotool)
 
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   fuzz) packages=("${play[@]}" "${fuzz[@]}") ;;
-  *) echo "usage: $0 play|test|fuzz" >&2; exit 2 ;;
+  netplay) packages=("${play[@]}" "${netplay[@]}") ;;
+  *) echo "usage: $0 play|test|fuzz|netplay" >&2; exit 2 ;;
 esac
 
 # One question to dpkg for the whole set: with everything there, this is all a build waits for.
