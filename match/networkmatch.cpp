@@ -232,7 +232,7 @@ void NetworkMatch::timerTick() {
     send();
     if (const auto at = rollback_.mismatch()) {
         qCWarning(platform::logNet, "the two games differ after %u ticks", *at);
-        stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+        endMatch(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         return;
     }
     show();
@@ -265,9 +265,9 @@ void NetworkMatch::received(const net::Message &message) {
     } else if (const auto *end = std::get_if<net::End>(&message)) {
         partnerOver_ = true;
         if (end->reason == net::EndReason::Desync && !over_)
-            stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+            endMatch(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         else if (end->reason == net::EndReason::Left && !over_)
-            stop(net::troubleText(net::Trouble::Left), net::EndReason::Left);
+            endMatch(net::troubleText(net::Trouble::Left), net::EndReason::Left);
         else if (over_)
             finish();
     }
@@ -280,7 +280,7 @@ void NetworkMatch::failed(net::Trouble trouble) {
         finish();
         return;
     }
-    stop(net::troubleText(trouble), net::EndReason::Left);
+    endMatch(net::troubleText(trouble), net::EndReason::Left);
 }
 
 void NetworkMatch::pause() {
@@ -323,7 +323,7 @@ void NetworkMatch::startLead() {
     view_.showNote(QString());
 }
 
-void NetworkMatch::stop(const QString &box, net::EndReason reason) {
+void NetworkMatch::endMatch(const QString &box, net::EndReason reason) {
     if (over_) return;
     over_ = true;
     if (session_) session_->send(net::End{reason});

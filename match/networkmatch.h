@@ -115,7 +115,7 @@ class NetworkMatch : public QObject, public MatchDriver {
     void startLead();
     void onTick(std::uint32_t tick, net::TickRun run, const Match &after);
     // Ends the match here: stops the court, shows `box` unless empty, brings back the title.
-    void stop(const QString &box, net::EndReason reason);
+    void endMatch(const QString &box, net::EndReason reason);
     // Once both sides have ended, the connection goes.
     void closeIfBothEnded();
     void finish();
