@@ -11,6 +11,11 @@ play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libenet-dev
 test=(libbenchmark-dev desktop-file-utils appstream)
 fuzz=(clang libclang-rt-14-dev)
 
+# The host asks its router to forward the game's port (UPnP IGD and NAT-PMP); the tests put a real router
+# daemon with its NAT in network namespaces.
+play+=(libminiupnpc-dev libnatpmp-dev)
+test+=(miniupnpd-nftables nftables)
+
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;

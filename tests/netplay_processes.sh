@@ -134,7 +134,7 @@ start() {
     local side=$1
     shift
     (cd "$work/$side" && exec "$@" env QT_QPA_PLATFORM=xcb ZINTRA_SOUND_DEVICE=none ZINTRA_NET_PORT="$port" \
-        QT_LOGGING_RULES="zintra.net.info=true" "$build/zintra") >"$work/$side.log" 2>&1 &
+        ZINTRA_ROUTER=off QT_LOGGING_RULES="zintra.net.info=true" "$build/zintra") >"$work/$side.log" 2>&1 &
     started=$!
     pids+=("$started")
 }
