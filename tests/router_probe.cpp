@@ -7,7 +7,8 @@
 //       removes the mapping before the program ends, and prints "done".
 //   router_probe host WAIT  the window «Сетевая игра» hosting on its port, the router asked as ZINTRA_ROUTER
 //       says: prints "code: NNNN" and "router: TEXT" (the host page's line) once the router has answered,
-//       then waits up to WAIT seconds for a guest and prints "established: GUEST".
+//       then waits up to WAIT seconds for a guest and prints "established: GUEST". With ZINTRA_PROBE_SHOTS
+//       set to a folder, it leaves a picture of the host page there.
 //   router_probe join ADDRESS PORT CODE  a guest's session: prints "established: HOST" or "failed".
 
 #include "app/netgamewindow.h"
@@ -105,6 +106,12 @@ int host(const QStringList &args) {
     auto report = [&window, waitMs](const net::RouterOutcome &o) {
         if (o.state == net::PortState::Asking) return;
         say(QStringLiteral("router: ") + window.routerLabel->text());
+        // ZINTRA_PROBE_SHOTS names a folder for a picture of the host page as it says this.
+        const QString shots = qEnvironmentVariable("ZINTRA_PROBE_SHOTS");
+        if (!shots.isEmpty())
+            window.grab().save(shots + (o.state == net::PortState::Opened
+                                            ? QStringLiteral("/host-opened.png")
+                                            : QStringLiteral("/host-not-opened.png")));
         say(QStringLiteral("public: ") + window.router()->publicAddress());
         QTimer::singleShot(waitMs, qApp, &QCoreApplication::quit);
     };
