@@ -12,13 +12,19 @@
 #   - the window «Сетевая игра» hosting says the port was opened and shows the public address, and a guest
 #     on the internet joins through it; with the daemon stopped the window says the port was not opened.
 #
-#   tests/router_namespaces.sh ROUTER_PROBE
+#   tests/router_namespaces.sh ROUTER_PROBE [BUILD]
+#
+# With BUILD, two real games of that build also play a whole match across the router under Xvfb
+# (tests/netplay_processes.sh in its mode "given", which needs Xvfb and xdotool): the host in the home asking
+# the router as the game does, the guest on the internet calling the router's outside address. Minutes
+# long, so it is run on request; CTest runs the rest.
 #
 # Needs root, ip netns, nft and miniupnpd (cmake/install_deps.sh test installs the last two); elsewhere it
 # prints one line "skipped: ..." and exits 77, CTest's skip code here.
 set -euo pipefail
 
 probe=$(readlink -f "$1")
+build=${2:+$(readlink -f "$2")}
 port=27415
 home=zr_home$$ router=zr_router$$ internet=zr_net$$
 outside=11.22.33.1 guest=11.22.33.2 inside=192.168.77.1 host=192.168.77.2
@@ -225,6 +231,23 @@ timeout 20 tail --pid="$probe_pid" -f /dev/null || fail "window: the host did no
 ok "a guest on the internet joined the host through $outside:$port"
 [ -z "$(rules)" ] || fail "window: the router still holds a mapping after the session: $(rules)"
 ok "after the session the router holds no mapping"
+
+if [ -n "$build" ]; then
+    log=$work/match.log
+    ZINTRA_HOST_NS=$home ZINTRA_GUEST_NS=$internet ZINTRA_HOST_ADDRESS=$outside KEEP=1 \
+        "$(dirname "$(readlink -f "$0")")/netplay_processes.sh" "$build" given ${ZINTRA_MATCH_SHOTS:+"$ZINTRA_MATCH_SHOTS"} \
+        >"$log" 2>&1 || fail "the match failed"
+    games=$(sed -n 's/^kept //p' "$log")
+    line=$(grep -o "router: port [0-9]* opened by .*" "$games/host.log" | head -1 || true)
+    case "$line" in
+        *"public address $outside") ;;
+        *) fail "the host game's router: ${line:-no answer}" ;;
+    esac
+    ok "two real games played a whole match across the router ($(grep -o "match over:.*" "$games/host.log" |
+        tail -1)); the host game's $line"
+    # The games were ended by a signal, as at a crash: their mapping goes with its lease.
+    rm -rf "$games"
+fi
 
 # No router answers.
 stop_daemon
