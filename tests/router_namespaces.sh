@@ -9,8 +9,9 @@
 #     told the public address), the short lease is renewed past its end, a datagram from the internet to the
 #     router's outside address reaches the home, and after hosting the router holds no mapping;
 #   - a game killed while hosting leaves a mapping that the router drops when the lease runs out;
-#   - the window «Сетевая игра» hosting says the port was opened and shows the public address, and a guest
-#     on the internet joins through it; with the daemon stopped the window says the port was not opened.
+#   - the window «Сетевая игра» hosting says the port was opened and shows the public address, its
+#     invitation sends a guest there, and a guest on the internet joins through it; with the daemon stopped
+#     the window says the port was not opened.
 #
 #   tests/router_namespaces.sh ROUTER_PROBE [BUILD]
 #
@@ -147,7 +148,7 @@ rules() { ip netns exec "$router" nft list chain inet nat prerouting_miniupnpd |
 # Waits up to $2 tenths of a second for a line matching $3 in the log $1; prints it.
 await() {
     for _ in $(seq "$2"); do
-        if grep -q -- "$3" "$1"; then
+        if grep -qs -- "$3" "$1"; then
             grep -- "$3" "$1" | head -1
             return
         fi
@@ -222,7 +223,9 @@ code=$(await "$log" 100 "^code:" | sed 's/^code: //')
 line=$(await "$log" 100 "^router:")
 [ "$line" = "router: Роутер открыл порт. Адрес в интернете: $outside:$port" ] || fail "window: $line"
 [ "$(await "$log" 10 "^public:")" = "public: $outside" ] || fail "window: no public address"
-ok "the window says: ${line#router: }"
+invitation=$(await "$log" 10 "^invitation:")
+[ "$invitation" = "invitation: zintra://$outside/$code" ] || fail "window: $invitation"
+ok "the window says: ${line#router: }; ${invitation}"
 ip netns exec "$internet" env QT_QPA_PLATFORM=offscreen ZINTRA_SOUND_DEVICE=none \
     timeout 30 "$probe" join "$outside" "$port" "$code" >"$work/guest.log" 2>&1 || true
 await "$work/guest.log" 10 "^established: Host" >/dev/null

@@ -6,7 +6,8 @@
 //       seconds for one datagram on PORT and prints "received: TEXT"; then deletes the Router, which
 //       removes the mapping before the program ends, and prints "done".
 //   router_probe host WAIT  the window «Сетевая игра» hosting on its port, the router asked as ZINTRA_ROUTER
-//       says: prints "code: NNNN" and "router: TEXT" (the host page's line) once the router has answered,
+//       says: prints "code: NNNN", then "router: TEXT" (the host page's line), "public: ADDRESS" and
+//       "invitation: TEXT" once the router has answered,
 //       then waits up to WAIT seconds for a guest and prints "established: GUEST". With ZINTRA_PROBE_SHOTS
 //       set to a folder, it leaves a picture of the host page there.
 //   router_probe join ADDRESS PORT CODE  a guest's session: prints "established: HOST" or "failed".
@@ -113,15 +114,19 @@ int host(const QStringList &args) {
                                             ? QStringLiteral("/host-opened.png")
                                             : QStringLiteral("/host-not-opened.png")));
         say(QStringLiteral("public: ") + window.router()->publicAddress());
+        say(QStringLiteral("invitation: ") + window.invitation());
         QTimer::singleShot(waitMs, qApp, &QCoreApplication::quit);
     };
     QObject::connect(window.router(), &net::Router::changed, &window, report);
     if (window.router()->outcome().state != net::PortState::Asking) report(window.router()->outcome());
     QObject::connect(&window, &NetGameWindow::established, &window, [&window](const net::Agreement &a) {
         say(QStringLiteral("established: %1").arg(QString::fromLatin1(a.guestName)));
-        // The session, and the router with it, end with the match: here at once.
-        window.takeSession().reset();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // The session, and the router with it, end with the match: here after a moment, so that the guest
+        // hears the end of the handshake first.
+        QTimer::singleShot(1500, &window, [&window] {
+            window.takeSession().reset();
+            QCoreApplication::quit();
+        });
     });
     return QCoreApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The home router's answers are outside input: the checks take an address only when it is written strictly
 // and call it public only when it is one, take ports only in 1..65535, keep the UPnP control address on the
-// local network and a NAT-PMP grant to the port asked. The host page words each outcome. The real router
+// local network and a NAT-PMP grant to the port asked. The host page words each outcome, and its invitation
+// takes the public address. The real router
 // daemon behind a NAT is tests/router_namespaces.sh.
 
 #include "app/netgamewindow.h"
@@ -297,6 +298,12 @@ void TestNetRouter::hostPageWordsTheOutcome() {
     for (const QString &h : holds) QVERIFY2(text.contains(h), qPrintable(text));
     for (const QString &l : lacks) QVERIFY2(!text.contains(l), qPrintable(text));
     QCOMPARE(window.routerLabel->textFormat(), Qt::PlainText);
+    // The invitation sends a guest to the public address only while the router forwards to it.
+    const bool toPublic = outcome.state == net::PortState::Opened && outcome.publicAddress;
+    QCOMPARE(window.invitation().contains(QStringLiteral("11.22.33.1")), toPublic);
+    if (toPublic)
+        QVERIFY2(window.invitation().contains(QStringLiteral("11.22.33.1:40001")),
+                 qPrintable(window.invitation()));
 }
 
 QTEST_MAIN(TestNetRouter)
