@@ -143,14 +143,14 @@ QString invitationText(const QString &address, std::uint16_t port, std::uint16_t
 NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     : QWidget(parent), setup_(setup), codes_(std::random_device{}()) {
     setWindowTitle(QStringLiteral("Сетевая игра"));
-    platform::styleAsToolWindow(this, 329, 309);
+    platform::styleAsToolWindow(this, 329, 355);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(kSansSerif, 11));
     setAutoFillBackground(true);
     setBackground(this, setup.court == net::Court::Grass ? kGrassColour : kSandColour);
 
     pages = new QStackedWidget(this);
-    pages->setGeometry(0, 0, 329, 268);
+    pages->setGeometry(0, 0, 329, 314);
 
     auto *choice = new QWidget;
     label(choice, QStringLiteral("Игра по сети"), 8, 12, 313, 24, 20, platform::Bold)
@@ -182,6 +182,9 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     copyButton->setGeometry(72, 210, 185, 25);
     hostStatus = label(hosting, QString(), 8, 242, 313, 20);
     hostStatus->setAlignment(Qt::AlignCenter);
+    routerLabel = label(hosting, QString(), 8, 266, 313, 46, 11);
+    routerLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    routerLabel->setWordWrap(true);
     pages->addWidget(hosting);
 
     auto *joining = new QWidget;
@@ -207,7 +210,7 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     pages->addWidget(joining);
 
     cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setGeometry(127, 276, 75, 25);
+    cancelButton->setGeometry(127, 322, 75, 25);
 
     lookupLimit_ = new QTimer(this);
     lookupLimit_->setSingleShot(true);
@@ -270,6 +273,11 @@ void NetGameWindow::startHosting() {
                unsigned(code_));
         codeLabel->setText(codeText(code_));
         setInvitationAddress(addresses.value(0, QStringLiteral("127.0.0.1")), session_->port());
+        // The router is the session's: it keeps the port open through the match and closes it with the
+        // session.
+        router_ = new net::Router(session_->port(), net::RouterOptions::fromEnvironment(), session_.get());
+        connect(router_, &net::Router::changed, this, &NetGameWindow::showRouter);
+        showRouter(router_->outcome());
         hostStatus->setText(QStringLiteral("Ожидание второго игрока…"));
         pages->setCurrentIndex(1);
     });
@@ -289,6 +297,48 @@ void NetGameWindow::copyInvitation() {
         QGuiApplication::clipboard()->setText(invitation());
         hostStatus->setText(QStringLiteral("Скопировано. Ожидание второго игрока…"));
     });
+}
+
+void NetGameWindow::showRouter(const net::RouterOutcome &outcome) {
+    const std::uint16_t port = hostPort();
+    const QStringList here = localAddresses();
+    QString text;
+    switch (outcome.state) {
+        case net::PortState::Off:
+            break;
+        case net::PortState::Asking:
+            text = QStringLiteral("Роутер: просим открыть порт UDP %1…").arg(port);
+            break;
+        case net::PortState::Opened:
+            if (outcome.publicAddress) {
+                text = QStringLiteral("Роутер открыл порт. Адрес в интернете: %1:%2")
+                           .arg(QHostAddress(*outcome.publicAddress).toString())
+                           .arg(outcome.publicPort);
+            } else if (outcome.addressNotPublic) {
+                text = QStringLiteral(
+                           "Роутер открыл порт UDP %1, но сам он за сетью провайдера, не в интернете: "
+                           "оттуда сюда не подключиться. Пусть хостом будет второй игрок.")
+                           .arg(outcome.publicPort);
+            } else {
+                text = QStringLiteral("Роутер открыл порт UDP %1, но адреса в интернете не сообщил.")
+                           .arg(outcome.publicPort);
+            }
+            break;
+        case net::PortState::NotOpened:
+            text = QStringLiteral(
+                       "Роутер не открыл порт: откройте UDP %1 на этот компьютер (%2) в настройках "
+                       "роутера или пусть хостом будет второй игрок.")
+                       .arg(port)
+                       .arg(here.value(0, QStringLiteral("его адрес в локальной сети")));
+            break;
+    }
+    routerLabel->setText(text);
+    // The invitation sends a guest to the public address while the router forwards to us, else here.
+    if (outcome.state == net::PortState::Opened && outcome.publicAddress) {
+        setInvitationAddress(QHostAddress(*outcome.publicAddress).toString(), outcome.publicPort);
+    } else {
+        setInvitationAddress(here.value(0, QStringLiteral("127.0.0.1")), port);
+    }
 }
 
 void NetGameWindow::openJoinPage() {

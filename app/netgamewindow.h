@@ -9,9 +9,11 @@
 
 #include "net/beacon.h"
 #include "net/protocol.h"
+#include "net/router.h"
 #include "net/session.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -82,6 +84,7 @@ class NetGameWindow : public QWidget {
     QLineEdit *invitationEdit;  // read-only
     QPushButton *copyButton;    // «Копировать приглашение»
     QLabel *hostStatus;
+    QLabel *routerLabel;  // what the home router said of forwarding the port
     // Joining.
     QLineEdit *addressEdit;
     QLineEdit *codeEdit;
@@ -108,6 +111,12 @@ class NetGameWindow : public QWidget {
     void copyInvitation();
     // A computer's name is being looked up.
     bool isLookingUp() const { return lookupContext_ != nullptr; }
+
+    // The home router's forwarding of the port while hosting: its public address, when it gave one, is
+    // router()->publicAddress(). It lives as long as the session does, through the match too.
+    net::Router *router() const { return router_; }
+    // The router's answer in words, on the host page.
+    void showRouter(const net::RouterOutcome &outcome);
 
     // This machine's IPv4 addresses, those other machines can reach first, the loopback address last.
     static QStringList localAddresses();
@@ -142,5 +151,6 @@ class NetGameWindow : public QWidget {
     std::unique_ptr<net::Session> session_;
     net::BeaconSender *beacon_ = nullptr;
     net::BeaconListener *listener_ = nullptr;
+    QPointer<net::Router> router_;
     bool handedOver_ = false;
 };

@@ -13,6 +13,11 @@ test=(libbenchmark-dev desktop-file-utils appstream)
 fuzz=(clang libclang-rt-14-dev)
 netplay=(xvfb xdotool)
 
+# The host asks its router to forward the game's port (UPnP IGD and NAT-PMP); the tests put a real router
+# daemon with its NAT in network namespaces.
+play+=(libminiupnpc-dev libnatpmp-dev)
+test+=(miniupnpd-nftables nftables)
+
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;

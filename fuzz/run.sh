@@ -11,7 +11,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip fuzz_extras
-                                      fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet fuzz_replay)
+                                      fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet fuzz_replay fuzz_router)
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -27,6 +27,8 @@ flags_for() {
     fuzz_packet) echo "-max_len=2048" ;;
     # A short match's replay is a few kilobytes.
     fuzz_replay) echo "-max_len=16384" ;;
+    # A router's fields are short: an address, a port, a control address of at most 128 bytes.
+    fuzz_router) echo "-max_len=256" ;;
     *) echo "" ;;
   esac
 }

@@ -16,6 +16,9 @@
 # games with netem on its loopback (NETEM as above), for measuring. relay: where the kernel has no netem,
 # the guest calls the host through tests/udp_impair.py, which delays each datagram each way and loses some
 # (RELAY, by default "50 10 0.05": 50 ms ± 10 ms each way, 5 % lost). Not run by ctest: run on request.
+# given: the namespaces are the caller's (ZINTRA_HOST_NS, ZINTRA_GUEST_NS, the guest calling ZINTRA_HOST_ADDRESS),
+# and the host asks its router to forward the port as the game does (tests/router_namespaces.sh: the host
+# behind a real router daemon, the guest on the internet); elsewhere the games ask no router.
 # ZINTRA_TEST_DISPLAY picks the X display (:27).
 set -euo pipefail
 
@@ -59,9 +62,15 @@ done
 awk 'NR == 1 { getline second; print second; print second; next } { print }' "$build/standart.ini" \
     >"$work/guest/zintra.ini"
 
-host_ns=() guest_ns=() address=127.0.0.1 guest_port=$port
+host_ns=() guest_ns=() address=127.0.0.1 guest_port=$port router=off
 case "$mode" in
     loopback) ;;
+    given)
+        host_ns=(ip netns exec "$ZINTRA_HOST_NS")
+        guest_ns=(ip netns exec "$ZINTRA_GUEST_NS")
+        address=$ZINTRA_HOST_ADDRESS
+        router=
+        ;;
     netns)
         a=zintra_np_a$$ b=zintra_np_b$$ br=zintra_np_br$$
         namespaces+=("$a" "$b" "$br")
@@ -134,7 +143,7 @@ start() {
     local side=$1
     shift
     (cd "$work/$side" && exec "$@" env QT_QPA_PLATFORM=xcb ZINTRA_SOUND_DEVICE=none ZINTRA_NET_PORT="$port" \
-        QT_LOGGING_RULES="zintra.net.info=true" "$build/zintra") >"$work/$side.log" 2>&1 &
+        ZINTRA_ROUTER="$router" QT_LOGGING_RULES="zintra.net.info=true" "$build/zintra") >"$work/$side.log" 2>&1 &
     started=$!
     pids+=("$started")
 }
