@@ -1,5 +1,6 @@
-# The Debian package: cpack -G DEB in the build directory. Its library dependencies come from the linked
-# libraries (dpkg-shlibdeps); the fonts the windows are laid out with are named by hand.
+# The Debian package: cmake --workflow --preset package builds it with Debian's flags in build-package/
+# (cpack -G DEB makes one in any build directory). Its library dependencies come from the linked libraries
+# (dpkg-shlibdeps, without which cpack stops); the fonts the windows are laid out with are named by hand.
 set(CPACK_PACKAGE_NAME zintra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zintra developers")
