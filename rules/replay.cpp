@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ constexpr char kMagic[] = "ZINTRARP";
 constexpr int kMagicSize = 8;
 constexpr std::uint8_t kFormat = 1;
 constexpr int kMaxVersionBytes = 64;
+// The versions that run a match by the very rules of this one, so that their recordings play to the same end.
+// A release whose rules differ starts the list again with its own version alone.
+constexpr std::array<std::string_view, 2> kSameRules = {"1.0", "1.1"};
+constexpr bool playsBySameRules(std::string_view version) {
+    return std::find(kSameRules.begin(), kSameRules.end(), version) != kSameRules.end();
+}
+static_assert(playsBySameRules(ZINTRA_VERSION),
+              "a new version must say here whether the recordings of the versions before it still play");
 
 enum Op : std::uint8_t {
     kTicks = 0x01,
@@ -171,7 +180,8 @@ std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes) {
     const int versionSize = r.u8();
     const QByteArray version = r.bytes(versionSize).toByteArray();
     if (!r.ok()) return ReplayRefusal::Broken;
-    if (version != replayProgramVersion().toLatin1()) return ReplayRefusal::OtherVersion;
+    if (!playsBySameRules(std::string_view(version.constData(), std::size_t(version.size()))))
+        return ReplayRefusal::OtherVersion;
 
     Replay replay;
     replay.setup.version = QString::fromLatin1(version);

@@ -58,7 +58,8 @@ QString refusalText(ReplayRefusal refusal);
 QString replayProgramVersion();
 
 QByteArray encodeReplay(const Replay &replay);
-// Every size is checked before it is read, and the whole file before anything is played.
+// Every size is checked before it is read, and the whole file before anything is played. A recording of
+// another version plays where that version's rules are this one's; any other is refused as OtherVersion.
 std::variant<Replay, ReplayRefusal> decodeReplay(const QByteArray &bytes);
 std::variant<Replay, ReplayRefusal> readReplayFile(const QString &path);
 // Writes the replay into replays/ of the working directory under a name that sorts by time, and keeps the

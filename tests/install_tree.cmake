@@ -14,8 +14,8 @@ set(expected
   share/applications/${ID}.desktop
   share/metainfo/${ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${ID}.svg
-  share/man/man6/zintra.6.gz
-  share/doc/zintra/README.md share/doc/zintra/LICENSE share/doc/zintra/copyright share/doc/zintra/changelog.gz)
+  share/man/man6/zintra.6.gz share/man/ru/man6/zintra.6.gz
+  share/doc/zintra/README.md share/doc/zintra/copyright share/doc/zintra/changelog.gz)
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${ID}.png)
 endforeach()

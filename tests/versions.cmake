@@ -1,0 +1,55 @@
+# The version said everywhere it is said: the changelog's newest entry and the metainfo's newest release are
+# this version, of its release day, and the manual pages and --version built from CMake's say the same.
+# Run by CTest with -DVERSION=<project version> -DDATE=<release day, YYYY-MM-DD> -DSOURCE=<source dir>
+# -DBUILD=<build dir> -DLAUNCHER=<the built command>.
+set(problems)
+
+# The changelog's newest entry is its first: the head line, then the trailer with the day.
+file(READ ${SOURCE}/packaging/changelog changelog)
+string(REGEX MATCH "^zintra \\(([^)]*)\\)" head "${changelog}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  list(APPEND problems "the changelog's newest entry is not ${VERSION}: ${head}")
+endif()
+string(REGEX MATCH "\n -- [^\n]*" trailer "${changelog}")
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  set(year ${CMAKE_MATCH_3})
+  set(dd ${CMAKE_MATCH_1})
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  foreach(part month dd)
+    if(${part} LESS 10)
+      set(${part} 0${${part}})
+    endif()
+  endforeach()
+  set(day "${year}-${month}-${dd}")
+  if(NOT day STREQUAL DATE)
+    list(APPEND problems "the changelog's newest entry is of ${day}, not ${DATE}")
+  endif()
+else()
+  list(APPEND problems "the changelog's newest entry has no date: ${trailer}")
+endif()
+
+file(READ ${SOURCE}/packaging/org.example.zintra.metainfo.xml metainfo)
+if(NOT metainfo MATCHES "<release version=\"([^\"]*)\" date=\"([^\"]*)\"")
+  list(APPEND problems "the metainfo names no release")
+elseif(NOT CMAKE_MATCH_1 STREQUAL VERSION OR NOT CMAKE_MATCH_2 STREQUAL DATE)
+  list(APPEND problems "the metainfo's newest release is ${CMAKE_MATCH_1} of ${CMAKE_MATCH_2}")
+endif()
+
+foreach(page zintra.6 ru/zintra.6)
+  file(STRINGS ${BUILD}/packaging/man/${page} th REGEX "^\\.TH ")
+  if(NOT th MATCHES "^\\.TH ZINTRA 6 ${DATE} \"Zintra ${VERSION}\" ")
+    list(APPEND problems "the manual page ${page} says ${th}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${LAUNCHER} --version OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "zintra ${VERSION}\n")
+  list(APPEND problems "zintra --version answers ${rc}: ${out}")
+endif()
+
+if(problems)
+  list(JOIN problems "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
