@@ -358,7 +358,7 @@ void OptionsWindow::buildExtrasPage() {
     botStrengthLabel->place(16, 18);
     botStrengthBox = new QComboBox(page);
     botStrengthBox->addItems({QStringLiteral("Точный"), QStringLiteral("Сильный"), QStringLiteral("Средний"),
-                              QStringLiteral("Лёгкий")});
+                              QStringLiteral("Лёгкий"), QStringLiteral("Новичок")});
     botStrengthBox->setGeometry(176, 16, 153, 21);
 
     volumeGroup = new QGroupBox(QStringLiteral("Громкость"), page);

@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const QString path = fuzz::writeInput(settings::kExtrasFileName, data, size);
     const settings::Extras read = settings::loadExtras(path);
-    fuzz::check(int(read.bot) >= 0 && int(read.bot) <= int(settings::BotStrength::Easy), "an unknown bot");
+    fuzz::check(int(read.bot) >= 0 && int(read.bot) <= int(settings::BotStrength::Beginner),
+                "an unknown bot");
     fuzz::check(int(read.size) >= 0 && int(read.size) <= int(settings::WindowSize::FitScreen),
                 "an unknown size");
     fuzz::check(read.volume >= 0 && read.volume <= settings::kMaxVolume, "a volume out of range");

@@ -34,13 +34,19 @@ constexpr ReturnRule kReturnRules[] = {
 // Positions are read from the value at every test: a test after a step sees the figure moved. Written for
 // player 2 at the top; for player 1 every depth is turned round (`toward` is the way to the net).
 void rules::botStep(Match &m, int sideIndex) {
+    if (sideIndex == 1) return botStep(m, 1, m.botMind);
+    BotMind exact;
+    botStep(m, sideIndex, exact);
+}
+
+void rules::botStep(Match &m, int sideIndex, BotMind &mind) {
     Side &side = m.sides[std::size_t(sideIndex)];
     FigurePicture &figure = side.racketRight;
     const SideGeometry &g = kSideGeometry[sideIndex];
     const int toward = g.towardNet;
     const bool canGoForward = toward > 0 ? figure.Top < g.topMax : figure.Top > g.topMin;
     const auto canGoBack = [&] { return toward > 0 ? figure.Top > g.topMin : figure.Top < g.topMax; };
-    const BotLevel *level = botLevelOf(m.botMind.strength);
+    const BotLevel *level = botLevelOf(mind.strength);
     // Sideways: walk on in the last direction until the ball leaves the figure's span or lines up
     // with its centre.
     const int walk = level ? level->walk : 10;
@@ -48,7 +54,7 @@ void rules::botStep(Match &m, int sideIndex) {
     if (m.ball.Left > figure.Left + 65) step = walk;
     if (m.ball.Left < figure.Left) step = -walk;
     if (m.ball.Left + 6 == figure.Left + 33) step = 0;
-    side.dx = level ? m.botMind.react(step, side.dx, *level) : step;
+    side.dx = level ? mind.react(step, side.dx, *level) : step;
 
     // Forward, towards the net, only for an angled ball coming that is still well beyond the figure.
     const bool coming = m.ballDY * toward < 0;
@@ -61,19 +67,18 @@ void rules::botStep(Match &m, int sideIndex) {
     const bool inReach = m.ball.Top >= figure.Top - 17 && m.ball.Top <= figure.Top + 17;
     if (level) {
         // Whether it misjudges a ball is settled when the ball turns towards it; that ball it does not touch.
-        if (coming && !m.botMind.ballComing)
-            m.botMind.misjudging = m.botMind.dice.chance(level->misjudgePercent);
-        m.botMind.ballComing = coming;
-        if (coming && m.botMind.misjudging) return;
+        if (coming && !mind.ballComing) mind.misjudging = mind.dice.chance(level->misjudgePercent);
+        mind.ballComing = coming;
+        if (coming && mind.misjudging) return;
         // The ball waits before it to serve: it serves when the wait is over.
         const bool resting = m.ballDX == 0 && m.ballDY == 0 && m.spin == 0;
-        if (!resting) m.botMind.serveWaited = 0;
+        if (!resting) mind.serveWaited = 0;
         if (resting && inReach) {
-            if (m.botMind.serveWaited < level->serveWait) {
-                m.botMind.serveWaited = m.botMind.serveWaited + 1;
+            if (mind.serveWaited < level->serveWait) {
+                mind.serveWaited = mind.serveWaited + 1;
                 return;
             }
-            m.botMind.serveWaited = 0;
+            mind.serveWaited = 0;
         }
     }
 

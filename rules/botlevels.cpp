@@ -4,13 +4,16 @@
 
 namespace {
 
-// About a second and a half, counted in ticks so that it holds however fast the ticks come.
+// About a second and a half, counted in ticks so that it holds however fast the ticks come; a beginner's
+// bot gives him two and a half.
 constexpr int kServeWait = 1500 / platform::kTickPeriodMs;
+constexpr int kBeginnerServeWait = 2500 / platform::kTickPeriodMs;
 
 // clang-format off
 constexpr BotLevel kStrong{9, 1, 2, 1, kServeWait};
 constexpr BotLevel kMedium{8, 2, 4, 5, kServeWait};
 constexpr BotLevel kEasy{7, 5, 9, 30, kServeWait};
+constexpr BotLevel kBeginner{5, 7, 12, 40, kBeginnerServeWait};
 // clang-format on
 
 }  // namespace
@@ -38,6 +41,8 @@ const BotLevel *botLevelOf(settings::BotStrength strength) {
             return &kMedium;
         case settings::BotStrength::Easy:
             return &kEasy;
+        case settings::BotStrength::Beginner:
+            return &kBeginner;
     }
     return nullptr;
 }

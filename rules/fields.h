@@ -93,7 +93,7 @@ void forEachField(M &m, F &&f) {
             field(m, *key, 0, 255, f);  // 9 each: 71
     }
     field(m, m.bot, 0, 1, f);
-    field(m, m.botMind.strength, 0, 3, f);
+    field(m, m.botMind.strength, 0, 4, f);
     field(m, m.botMind.seed, 0, kU32, f);
     {
         // The dice's state is 64 bits: two halves, each within what the row of numbers holds.

@@ -210,8 +210,11 @@ void tick(Match &m, MatchOutside &out);
 void scorePoint(Match &m, int player, MatchOutside &out);
 // The ball back at the serve's Left, the figures at home, nothing moving; the ball's Top is the server's.
 void resetRally(Match &m);
-// The bot's step for a side: as the bot has always played player 2, and mirrored for player 1.
+// The bot's step for a side: as the bot has always played player 2, and mirrored for player 1. Player 2's
+// bot plays the match's strength with the match's mind; player 1's plays exact, unless whoever steers him
+// keeps a mind of its own for him, so that the two sides never share one.
 void botStep(Match &m, int side = 1);
+void botStep(Match &m, int side, BotMind &mind);
 void startSwing(Match &m, int player, MatchOutside &out);
 void advanceSwings(Match &m, MatchOutside &out);
 void playMissSound(Match &m, int player, MatchOutside &out);

@@ -14,7 +14,7 @@ namespace settings {
 namespace {
 
 // The words the file uses for each choice, in the enums' order.
-constexpr std::array<const char *, 4> kBotWords{"exact", "strong", "medium", "easy"};
+constexpr std::array<const char *, 5> kBotWords{"exact", "strong", "medium", "easy", "beginner"};
 constexpr std::array<const char *, 4> kSizeWords{"1", "1.5", "2", "screen"};
 
 template <typename Enum, std::size_t N>

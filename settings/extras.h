@@ -11,8 +11,8 @@ namespace settings {
 
 inline const QString kExtrasFileName = QStringLiteral("zintra-extra.ini");
 
-// «Сила бота»: the bot as it always was, then three that can be beaten.
-enum class BotStrength { Exact, Strong, Medium, Easy };
+// «Сила бота»: the bot as it always was, then four that can be beaten, the last one by a beginner.
+enum class BotStrength { Exact, Strong, Medium, Easy, Beginner };
 // «Размер окна»: the court's scale, or as large as the screen allows.
 enum class WindowSize { One, OneAndHalf, Two, FitScreen };
 

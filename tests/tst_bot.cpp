@@ -1,6 +1,6 @@
 // The bot on a value: its returns by where the ball meets the figure, its reach, its sideways walk, its
 // steps forward and back, its serve in the tick that gives it the service, the same bot steering player 1,
-// and a whole match against it.
+// a whole match against it, and whole matches of the bot against itself.
 
 #include "rules/start.h"
 #include "tests/rulesfixture.h"
@@ -75,6 +75,8 @@ class TestBot : public QObject {
     void mirroredForPlayer1();
     void wholeMatch_data();
     void wholeMatch();
+    void botAgainstBot_data();
+    void botAgainstBot();
 };
 
 void TestBot::returnByOffset_data() {
@@ -467,6 +469,61 @@ void TestBot::wholeMatch() {
                                                         {MatchEventKind::TitleShown},
                                                         {MatchEventKind::ServerMark, 1}}));
     QCOMPARE(m.interval, 0);
+}
+
+// The same strength on both sides, so that either may win a point: two exact bots return each other's
+// every ball, and a stronger bot takes nearly every point of a weaker one.
+void TestBot::botAgainstBot_data() {
+    using settings::BotStrength;
+    QTest::addColumn<BotStrength>("strength");
+    QTest::newRow("Сильный") << BotStrength::Strong;
+    QTest::newRow("Средний") << BotStrength::Medium;
+    QTest::newRow("Лёгкий") << BotStrength::Easy;
+    QTest::newRow("Новичок") << BotStrength::Beginner;
+}
+
+// Whole matches of the bot on both sides, player 1's stepped before each tick as a scripted player's keys
+// are, with a mind of its own: each ends, the score stays a score at every tick, and both sides win points.
+void TestBot::botAgainstBot() {
+    QFETCH(settings::BotStrength, strength);
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        MatchSetup setup;
+        setup.bot = true;
+        setup.strength = strength;
+        setup.botSeed = seed;
+        setup.server = int(seed % 2);
+        Match m = startingMatch(setup);
+        BotMind mind1;  // its own dice too, so that the sides do not play each other's chances
+        mind1.start(strength, seed + 100);
+        RecordingOutside out;
+        int won[3] = {0, 0, 0};
+        int overs = 0;
+        bool closed = false;
+        for (int ticks = 0; ticks < 200000 && !closed; ++ticks) {
+            rules::botStep(m, 0, mind1);
+            rules::tick(m, out);
+            for (const MatchEvent &e : out.events) {
+                if (e.kind == MatchEventKind::ScoreCell) {
+                    QVERIFY(e.a == 1 || e.a == 2);
+                    QVERIFY(e.value >= 1 && e.value <= 6);
+                    ++won[e.a];
+                }
+                overs += e.kind == MatchEventKind::MatchOver;
+                closed = closed || e.kind == MatchEventKind::CourtClosed;
+            }
+            out.clear();
+            const Side &one = m.sides[0], &two = m.sides[1];
+            const bool scoreHolds = one.points >= 0 && two.points >= 0 &&
+                                    one.points + two.points == m.pointsPlayed && m.pointsPlayed < 6 &&
+                                    m.gameNo >= 1 && m.gameNo <= 3 && one.games >= 0 && two.games >= 0 &&
+                                    one.games < m.gameNo && two.games < m.gameNo;
+            if (!scoreHolds) QFAIL(qPrintable(QStringLiteral("seed %1, tick %2").arg(seed).arg(ticks)));
+        }
+        QVERIFY2(closed, qPrintable(QString::number(seed)));
+        QCOMPARE(overs, 1);
+        QCOMPARE(won[1] + won[2], 18);
+        QVERIFY2(won[1] > 0 && won[2] > 0, qPrintable(QStringLiteral("%1 : %2").arg(won[1]).arg(won[2])));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBot)

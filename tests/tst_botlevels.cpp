@@ -1,13 +1,15 @@
 // The strengths of the bot below the exact one: the wait before the bot serves, its late turn and slower
-// walk, the balls it strikes at air, the same match again from the same seed and inputs, and the game's
-// generator left to its own sequence, on the match value; and the strength and the bot's seed as a match
-// started from the menu takes them.
+// walk, the balls it strikes at air, the beginner's bot gentler than the easy one in each, the same match
+// again from the same seed and inputs and from its replay, and the game's generator left to its own
+// sequence, on the match value; and the strength and the bot's seed as a match started from the menu takes
+// them.
 
 #include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "platform/core/random.h"
 #include "platform/core/timer.h"
+#include "rules/replay.h"
 #include "rules/start.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
@@ -31,6 +33,7 @@ void addLevelRows() {
     QTest::newRow("Сильный") << BotStrength::Strong;
     QTest::newRow("Средний") << BotStrength::Medium;
     QTest::newRow("Лёгкий") << BotStrength::Easy;
+    QTest::newRow("Новичок") << BotStrength::Beginner;
 }
 
 // A match against the bot as it starts: this strength, the bot's chances from `seed`, this server.
@@ -73,19 +76,20 @@ int ticksBeforeServe(Match &m, RecordingOutside &out) {
 // him, walks under the coming ball a little off his centre, and strikes when it is in his reach.
 class Script {
   public:
-    void play(Match &m, MatchOutside &out) {
+    void play(Match &m, MatchOutside &out, MatchRecorder &recorder) {
         const Side &p1 = m.sides[0];
         const FigurePicture &fig = p1.racketRight;
         ++sinceKey_;
         const bool coming = m.ballDY > 0;
         if (coming && !wasComing_) aim_ = int(aims_() % 41) - 20;
         wasComing_ = coming;
-        if (ballResting(m) && m.ball.Top == 568) return press(m, p1.keys.hit, out);
+        if (ballResting(m) && m.ball.Top == 568) return press(m, p1.keys.hit, out, recorder);
         if (coming && fig.Top - 17 <= m.ball.Top && m.ball.Top <= fig.Top + 17)
-            return press(m, p1.keys.hit, out);
+            return press(m, p1.keys.hit, out, recorder);
         const int target = m.ball.Left + 6 - 33 - aim_;
         const int step = fig.Left < target - 5 ? 10 : fig.Left > target + 5 ? -10 : 0;
-        if (step != p1.dx) press(m, step > 0 ? p1.keys.right : step < 0 ? p1.keys.left : p1.keys.stop, out);
+        if (step != p1.dx)
+            press(m, step > 0 ? p1.keys.right : step < 0 ? p1.keys.left : p1.keys.stop, out, recorder);
     }
 
   private:
@@ -93,22 +97,34 @@ class Script {
     int aim_ = 0;
     bool wasComing_ = false;
     std::minstd_rand aims_;
-    void press(Match &m, platform::AnsiChar key, MatchOutside &out) {
+    void press(Match &m, platform::AnsiChar key, MatchOutside &out, MatchRecorder &recorder) {
         if (sinceKey_ < 4) return;
         sinceKey_ = 0;
+        recorder.beforeKey(m, key);
         rules::key(m, key, out);
+        recorder.after(m, false, false);
     }
 };
 
-Match scriptedPlay(BotStrength strength, std::uint32_t seed, int ticks) {
+// A scripted match as it ended, and written down as the game writes it.
+struct Played {
+    Match end;
+    Replay replay;
+};
+
+Played scriptedPlay(BotStrength strength, std::uint32_t seed, int ticks) {
     Match m = botMatch(strength, seed, 0, false);
+    MatchRecorder recorder(m, ReplaySetup{ReplayKind::Local, replayProgramVersion(), QStringLiteral("Игрок"),
+                                          QStringLiteral("Бот"), false});
     RecordingOutside out;
     Script script;
     for (int i = 0; i < ticks && pointsPlayed(m) < 17; ++i) {
-        script.play(m, out);
+        script.play(m, out, recorder);
+        recorder.beforeTick(m);
         rules::tick(m, out);
+        recorder.after(m, true, false);
     }
-    return m;
+    return {m, recorder.finish()};
 }
 
 // Player 1 without keys: the ball is put back into play before him as his serve and his returns would,
@@ -133,6 +149,7 @@ class TestBotLevels : public QObject {
     void reactsLate();
     void strikesAtAir_data() { addLevelRows(); }
     void strikesAtAir();
+    void beginnerGentlerThanEasy();
     void sameSeedSameMatch_data() { addLevelRows(); }
     void sameSeedSameMatch();
     void gameGeneratorUntouched_data() { addLevelRows(); }
@@ -144,19 +161,28 @@ class TestBotLevels : public QObject {
 void TestBotLevels::serveWait_data() {
     QTest::addColumn<BotStrength>("strength");
     QTest::addColumn<bool>("afterPoint");  // or the bot serving first in the match
-    for (auto [name, strength] :
-         {std::pair{"Точный", BotStrength::Exact}, std::pair{"Сильный", BotStrength::Strong},
-          std::pair{"Средний", BotStrength::Medium}, std::pair{"Лёгкий", BotStrength::Easy}}) {
-        QTest::addRow("%s, first serve", name) << strength << false;
-        QTest::addRow("%s, after a point", name) << strength << true;
+    QTest::addColumn<int>("waitMs");
+    struct Level {
+        const char *name;
+        BotStrength strength;
+        int waitMs;
+    };
+    for (const Level &level :
+         {Level{"Точный", BotStrength::Exact, 0}, Level{"Сильный", BotStrength::Strong, 1500},
+          Level{"Средний", BotStrength::Medium, 1500}, Level{"Лёгкий", BotStrength::Easy, 1500},
+          Level{"Новичок", BotStrength::Beginner, 2500}}) {
+        QTest::addRow("%s, first serve", level.name) << level.strength << false << level.waitMs;
+        QTest::addRow("%s, after a point", level.name) << level.strength << true << level.waitMs;
     }
 }
 
-// The exact bot serves in the tick that gives it the ball; the others let it rest about a second and a half
-// at the tick period, whatever the clock, standing still, and then serve straight down as the exact one does.
+// The exact bot serves in the tick that gives it the ball; the others let it rest a while (a second and a
+// half, the beginner's bot two and a half) at the tick period, whatever the clock, standing still, and then
+// serve straight down as the exact one does.
 void TestBotLevels::serveWait() {
     QFETCH(BotStrength, strength);
     QFETCH(bool, afterPoint);
+    QFETCH(int, waitMs);
     Match m = botMatch(strength, 12345, 1);
     RecordingOutside out;
     if (afterPoint) {
@@ -178,12 +204,13 @@ void TestBotLevels::serveWait() {
         QCOMPARE(rested, 0);
     } else {
         const int ms = rested * platform::kTickPeriodMs;
-        QVERIFY2(1200 <= ms && ms <= 1800, qPrintable(QString::number(rested)));
+        QVERIFY2(waitMs - 300 <= ms && ms <= waitMs + 300, qPrintable(QString::number(rested)));
     }
 }
 
 // A ball standing beyond the figure's right end: the exact bot turns after it at once, at 10 px a tick; the
-// others keep standing for a reaction time, drawn anew each time and a few ticks long, then walk slower.
+// others keep standing for a reaction time, drawn anew each time and a few ticks long (a fifth of a second
+// at most), then walk slower.
 void TestBotLevels::reactsLate() {
     QFETCH(BotStrength, strength);
     Match m;
@@ -210,7 +237,7 @@ void TestBotLevels::reactsLate() {
         QCOMPARE(walk, 10);
         return;
     }
-    QVERIFY2(*delays.begin() >= 1 && *delays.rbegin() <= 10, qPrintable(QString::number(*delays.rbegin())));
+    QVERIFY2(*delays.begin() >= 1 && *delays.rbegin() <= 13, qPrintable(QString::number(*delays.rbegin())));
     QVERIFY(delays.size() > 1);
     QVERIFY(0 < walk && walk < 10);
 }
@@ -249,18 +276,42 @@ void TestBotLevels::strikesAtAir() {
         QVERIFY2(0 < missed && missed < kBalls / 2, qPrintable(QString::number(missed)));
 }
 
-// Two matches from the same seed with the same keys end in the same value; against a strength that draws,
-// another seed plays another match.
+// The beginner's bot, below the easy one, turns later, walks slower, strikes at air more often and lets
+// the ball rest longer before its serve.
+void TestBotLevels::beginnerGentlerThanEasy() {
+    const BotLevel *easy = botLevelOf(BotStrength::Easy);
+    const BotLevel *beginner = botLevelOf(BotStrength::Beginner);
+    QVERIFY(easy && beginner);
+    QVERIFY(beginner->walk > 0 && beginner->walk < easy->walk);
+    QVERIFY(beginner->reactFrom > easy->reactFrom && beginner->reactTo > easy->reactTo);
+    QVERIFY(beginner->reactFrom <= beginner->reactTo);
+    QVERIFY(beginner->misjudgePercent > easy->misjudgePercent && beginner->misjudgePercent < 100);
+    QVERIFY(beginner->serveWait > easy->serveWait);
+}
+
+// Two matches from the same seed with the same keys end in the same value, and so does the replay written
+// of one, read back from its bytes, through every checksum; against a strength that draws, another seed
+// plays another match.
 void TestBotLevels::sameSeedSameMatch() {
     QFETCH(BotStrength, strength);
     constexpr int kTicks = 4000;
-    const Match first = scriptedPlay(strength, 12345, kTicks);
-    const Match again = scriptedPlay(strength, 12345, kTicks);
-    QVERIFY(first == again);
-    QVERIFY(pointsPlayed(first) >= 6);  // a game was played
+    const Played first = scriptedPlay(strength, 12345, kTicks);
+    const Played again = scriptedPlay(strength, 12345, kTicks);
+    QVERIFY(first.end == again.end);
+    QVERIFY(pointsPlayed(first.end) >= 6);  // a game was played
+
+    const auto read = decodeReplay(encodeReplay(first.replay));
+    QVERIFY(std::holds_alternative<Replay>(read));
+    ReplayPlayer player(std::get<Replay>(read));
+    ReplayPlayer::Result result;
+    while ((result = player.next()) == ReplayPlayer::Result::Ticked) {
+    }
+    QCOMPARE(result, ReplayPlayer::Result::Ended);
+    QVERIFY(player.value() == first.end);
+
     if (strength != BotStrength::Exact) {
-        const Match other = scriptedPlay(strength, 54321, kTicks);
-        QVERIFY(!(other.botMind.dice == first.botMind.dice));
+        const Played other = scriptedPlay(strength, 54321, kTicks);
+        QVERIFY(!(other.end.botMind.dice == first.end.botMind.dice));
     }
 }
 

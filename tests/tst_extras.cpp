@@ -59,6 +59,8 @@ void TstExtras::fileRead_data() {
     QTest::newRow("CR LF, spaces, any order, no last line end")
         << QByteArray("  size = 1.5 \r\nvolume= 70\r\nbot =easy")
         << Extras{BotStrength::Easy, 70, WindowSize::OneAndHalf};
+    QTest::newRow("the beginner's bot")
+        << QByteArray("bot=beginner\n") << Extras{BotStrength::Beginner, 100, WindowSize::One};
     QTest::newRow("a byte-order mark") << QByteArray(
                                               "\xEF\xBB\xBF"
                                               "bot=medium\n")
@@ -112,7 +114,7 @@ void TstExtras::unreadableFile() {
 
 void TstExtras::roundTrip_data() {
     QTest::addColumn<Extras>("extras");
-    for (int bot = 0; bot < 4; ++bot)
+    for (int bot = 0; bot < 5; ++bot)
         for (int size = 0; size < 4; ++size)
             QTest::addRow("bot %d, size %d", bot, size)
                 << Extras{BotStrength(bot), bot * 33 % 101, WindowSize(size)};
@@ -151,7 +153,7 @@ void TstExtras::pageAfterTheOthers() {
     QStringList bots, sizes;
     for (int i = 0; i < options().botStrengthBox->count(); ++i) bots << options().botStrengthBox->itemText(i);
     for (int i = 0; i < options().windowSizeBox->count(); ++i) sizes << options().windowSizeBox->itemText(i);
-    QCOMPARE(bots, (QStringList{"Точный", "Сильный", "Средний", "Лёгкий"}));
+    QCOMPARE(bots, (QStringList{"Точный", "Сильный", "Средний", "Лёгкий", "Новичок"}));
     QCOMPARE(sizes, (QStringList{"1×", "1,5×", "2×", "По размеру экрана"}));
     QCOMPARE(options().volumeSlider->minimum(), 0);
     QCOMPARE(options().volumeSlider->maximum(), 100);
