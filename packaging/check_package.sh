@@ -67,7 +67,9 @@ done < <(find "$tree" -type f -print0)
 for program in "${programs[@]}"; do
   name=${program#"$tree"}
   for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$program" | awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }')
+    # The dynamic loader, which a program may name among its libraries, ldd gives by its path alone.
+    path=$(ldd "$program" | awk -v so="$soname" '!found && $1 == so && $2 == "=>" { print $3; found = 1 }
+                                                 !found && $1 ~ ("/" so "$") { print $1; found = 1 }')
     if [ -z "$path" ] || [ "$path" = "not" ]; then
       fail "$name links $soname, which this machine does not have"
       continue
