@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +29,10 @@ constexpr int kQuietCheckMs = 100;  // how often a closing output looks whether 
 // splits into 2.9 ms requests; SDL 2.26 misses enough of them that a stroke's sound breaks up. libpulse's
 // own setting gives the stream 20 ms, where the player has not set it: a sound still starts within 20 ms.
 constexpr const char *kPulseLatencyMs = "20";
+// How the sound server files the stream (a desktop may lower music under a game, or route it): SDL passes
+// its hint to PipeWire alone, so libpulse is told through the environment, which it reads as it connects.
+constexpr const char *kPulseRole = "PULSE_PROP_media.role";
+constexpr const char *kStreamRole = "game";
 
 // The one channel, shared by the UI thread and SDL's audio thread. The audio thread reads only this, never a
 // Qt object; the lock is held while it copies one buffer, so a player that has forgotten its samples knows
@@ -91,7 +96,7 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
     else
         api.SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.constData(), SDL_HINT_OVERRIDE);
     if (!recordPath.isEmpty()) qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
-    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) qputenv("PULSE_LATENCY_MSEC", kPulseLatencyMs);
+    output::setServerEnvironment();
     if (!s.start(Sdl::Part::Audio)) return 0;
     SDL_AudioSpec wantedSpec{};
     wantedSpec.freq = int(kOutputRate);
@@ -133,6 +138,16 @@ void closeWhenQuiet() {
 }  // namespace
 
 namespace output {
+
+void setServerEnvironment() {
+    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) qputenv("PULSE_LATENCY_MSEC", kPulseLatencyMs);
+    // libpulse takes the PULSE_PROP_ variables before PULSE_PROP, and keeps the first value of a key: a role
+    // the player gave in PULSE_PROP would be lost under ours.
+    static const QRegularExpression roleInList(QStringLiteral("(^|\\s)media\\.role\\s*="));
+    if (!qEnvironmentVariableIsSet(kPulseRole) &&
+        !roleInList.match(qEnvironmentVariable("PULSE_PROP")).hasMatch())
+        qputenv(kPulseRole, kStreamRole);
+}
 
 bool pipeWireServesSound(const QString &proc) {
     bool pipeWire = false;
