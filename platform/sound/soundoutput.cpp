@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -50,12 +51,22 @@ Channel channel;
 std::atomic<int> volume{100};
 std::atomic<bool> muted{false};
 
+// SDL's PipeWire driver calls `fill` on PipeWire's own thread loop, which runs at the priority every thread
+// starts with, where SDL's other drivers call it on SDL's audio thread at SDL's time-critical one. On a busy
+// machine that thread woke too late for the server's next cycle, and the stream ran dry for one (512 frames):
+// its first call gives it SDL's time-critical priority, as SDL gives its own (by the player's SDL hints on
+// the policy, if any; through RealtimeKit where the system allows no more).
+std::atomic<bool> raiseFiller{false};
+
 // The UI thread's alone.
 SDL_AudioDeviceID device = 0;
 bool wanted = false;  // a match may sound: keep the output open
 QString recordPath;
 
 void SDLCALL fill(void *, Uint8 *stream, int length) {
+    if (raiseFiller.exchange(false)) {
+        if (const SdlApi *api = sdl().loaded()) api->SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    }
     auto *out = reinterpret_cast<std::int16_t *>(stream);
     const std::size_t room = std::size_t(length) / (sizeof(std::int16_t) * kOutputChannels);
     const int percent = muted ? 0 : volume.load();
@@ -106,7 +117,13 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
     wantedSpec.callback = fill;
     // SDL converts where the device wants another format or rate; the buffer stays ours.
     const SDL_AudioDeviceID id = api.OpenAudioDevice(nullptr, 0, &wantedSpec, nullptr, 0);
-    if (id == 0) s.stop(Sdl::Part::Audio);
+    if (id == 0) {
+        s.stop(Sdl::Part::Audio);
+        return 0;
+    }
+    // Opened paused: nothing is filled before this is seen.
+    const char *opened = api.GetCurrentAudioDriver();
+    raiseFiller = opened && std::string_view(opened) == "pipewire";
     return id;
 }
 
