@@ -21,6 +21,11 @@
 // does this), its sound found in the recording by its samples: the first place after the key where every
 // frame of the file is there, on both sides, each sample equal to the file's or within 1 of it. That is
 // the whole sound, found; its key to first sample is from the key to the first frame's time above.
+//
+// A sound not found whole is looked for by its first frames, then followed frame by frame: where the
+// recording leaves the file, the silence the stream put in (and the frames it lost) is counted until the file
+// goes on, so that a stream that ran dry shows as gaps of so many frames. Its key to first sample counts
+// with the whole sounds' in the median and the 90th percentile.
 
 #include "platform/core/messages.h"
 #include "platform/sdl/sdl.h"
@@ -57,6 +62,13 @@ constexpr int kGapSpreadMs = 47;   // and up to this much more, so the keys fall
 constexpr int kLeadInMs = 700;     // of recording before the first stroke, while the streams settle
 constexpr int kSearchMs = 250;     // how long after its key a stroke's sound is looked for
 constexpr int kEarlyFrames = 441;  // and how early (10 ms): the mapping's own error, were it to be early
+// A broken sound's start is found by its first frames, and where it goes on after a gap by the next ones;
+// each stretch reaches past the next loud frame of the file, so that a quiet one is not found in silence.
+constexpr int kStartFrames = 256;
+constexpr int kResumeFrames = 128;
+constexpr int kPastLoudFrames = 32;
+constexpr int kLoud = 64;
+constexpr int kMaxGapFrames = 8192;
 
 qint64 nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -125,6 +137,94 @@ bool wholeAt(const std::vector<std::int16_t> &rec, qint64 at, const std::vector<
     }
     *off = ones;
     return true;
+}
+
+bool sameFrame(const std::vector<std::int16_t> &rec, qint64 at, const std::vector<std::int16_t> &source,
+               std::size_t j) {
+    const std::size_t r = 2 * std::size_t(at);
+    return std::abs(int(rec[r]) - int(source[j])) <= 1 && std::abs(int(rec[r + 1]) - int(source[j])) <= 1;
+}
+
+// The file's first loud frame from frame `j` on; its end where none is.
+std::size_t loudFrom(const std::vector<std::int16_t> &source, std::size_t j) {
+    while (j < source.size() && std::abs(int(source[j])) <= kLoud) ++j;
+    return j;
+}
+
+// Whether `n` frames of the file from frame `j` on, and on past its next loud frame (or all that is left of
+// it), are at frame `at`.
+bool goesOnAt(const std::vector<std::int16_t> &rec, qint64 at, const std::vector<std::int16_t> &source,
+              std::size_t j, std::size_t n) {
+    const std::size_t end = std::min(source.size(), std::max(j + n, loudFrom(source, j) + kPastLoudFrames));
+    if (at < 0 || std::size_t(at) + (end - j) > rec.size() / 2) return false;
+    for (std::size_t k = j; k < end; ++k)
+        if (!sameFrame(rec, at + qint64(k - j), source, k)) return false;
+    return true;
+}
+
+// Where the recording leaves the file: the silence the stream put in there, and the file's frames it never
+// played (a stream that ran dry may drop what came late, as PulseAudio does where its read index has passed
+// the write index).
+struct Gap {
+    qint64 silence = 0;
+    qint64 lost = 0;
+};
+
+struct Breaks {
+    std::vector<Gap> gaps;
+    bool lost = false;  // the file was left and never taken up again
+};
+
+bool silentAt(const std::vector<std::int16_t> &rec, qint64 at) {
+    const std::size_t r = 2 * std::size_t(at);
+    return std::abs(int(rec[r])) <= 1 && std::abs(int(rec[r + 1])) <= 1;
+}
+
+// The file followed through the recording from frame `at`, where its first frames are. Where the recording
+// leaves it, the file is looked for again where the silence there ends: the same frame of the file, or a
+// later one.
+Breaks followBroken(const std::vector<std::int16_t> &rec, qint64 at,
+                    const std::vector<std::int16_t> &source) {
+    Breaks b;
+    const qint64 recFrames = qint64(rec.size() / 2);
+    std::size_t j = 0;
+    // A quiet end cannot be told from the silence after it.
+    while (loudFrom(source, j) < source.size()) {
+        if (at >= recFrames) {
+            b.lost = true;
+            break;
+        }
+        if (sameFrame(rec, at, source, j)) {
+            ++at;
+            ++j;
+            continue;
+        }
+        qint64 silence = 0;
+        while (at + silence < recFrames && silence <= kMaxGapFrames && silentAt(rec, at + silence)) ++silence;
+        bool resumed = false;
+        for (std::size_t next = j; next < std::min(source.size(), j + kMaxGapFrames) && !resumed; ++next) {
+            if (goesOnAt(rec, at + silence, source, next, kResumeFrames)) {
+                b.gaps.push_back({silence, qint64(next - j)});
+                at += silence;
+                j = next;
+                resumed = true;
+            }
+        }
+        if (!resumed) {
+            b.lost = true;
+            break;
+        }
+    }
+    return b;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double rank = p * double(v.size() - 1);
+    const auto lo = std::size_t(std::floor(rank));
+    const std::size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
 }
 
 struct Stroke {
@@ -244,16 +344,18 @@ int main(int argc, char **argv) {
         return p == pieces.end() ? pieces.back().second : p->second;
     };
 
-    int whole = 0, exact = 0;
+    int whole = 0, exact = 0, broken = 0, dry = 0, gapCount = 0;
+    qint64 gapFrames = 0;
     std::vector<double> latencies, bounds, loads;
     for (int i = 0; i < strokes; ++i) {
         const Stroke &s = played[std::size_t(i)];
         const std::vector<std::int16_t> &src = sources[std::size_t(s.which)];
         const qint64 keyFrame = (s.keyNs - origin) * kRate / 1'000'000'000;
+        const qint64 from = std::max<qint64>(0, keyFrame - kEarlyFrames);
+        const qint64 to = keyFrame + qint64(kSearchMs) * kRate / 1000;
         qint64 at = -1;
         int ones = 0;
-        for (qint64 lag = std::max<qint64>(0, keyFrame - kEarlyFrames);
-             lag < keyFrame + qint64(kSearchMs) * kRate / 1000; ++lag) {
+        for (qint64 lag = from; lag < to; ++lag) {
             if (wholeAt(rec, lag, src, &ones)) {
                 at = lag;
                 break;
@@ -261,8 +363,30 @@ int main(int argc, char **argv) {
         }
         loads.push_back(s.loadMs);
         if (at < 0) {
-            std::printf("stroke %2d %-9s BROKEN: not whole within %d ms of its key\n", i + 1,
-                        qPrintable(names[s.which]), kSearchMs);
+            ++broken;
+            for (qint64 lag = from; lag < to && at < 0; ++lag)
+                if (goesOnAt(rec, lag, src, 0, kStartFrames)) at = lag;
+            if (at < 0) {
+                std::printf("stroke %2d %-9s BROKEN: not even its start within %d ms of its key\n", i + 1,
+                            qPrintable(names[s.which]), kSearchMs);
+                continue;
+            }
+            const Breaks b = followBroken(rec, at, src);
+            QString sizes;
+            for (const Gap &g : b.gaps) {
+                sizes += (sizes.isEmpty() ? "" : " ") + QString::number(g.silence);
+                if (g.lost) sizes += QStringLiteral("/-%1").arg(g.lost);
+                gapFrames += g.silence;
+            }
+            gapCount += int(b.gaps.size());
+            dry += std::any_of(b.gaps.begin(), b.gaps.end(), [](const Gap &g) { return g.silence > 0; });
+            const double latency = double(frameTime(at) - s.keyNs) / 1e6;
+            latencies.push_back(latency);
+            std::printf(
+                "stroke %2d %-9s BROKEN: %zu gaps of [%s] frames (silence/-lost)%s, key_to_first_sample_ms "
+                "%.1f\n",
+                i + 1, qPrintable(names[s.which]), b.gaps.size(), qPrintable(sizes),
+                b.lost ? ", then lost" : "", latency);
             continue;
         }
         ++whole;
@@ -279,7 +403,11 @@ int main(int argc, char **argv) {
     std::printf("recorder_delay_ms_median %.1f max %.1f\n", median(delays), maxOf(delays));
     std::printf("mapping_drift_ms %.2f\n", driftMs);
     std::printf("whole_sounds %d of %d (%d bit for bit)\n", whole, strokes, exact);
+    // Frames lost with no silence in their place are more likely the recorder's, late to read the monitor.
+    std::printf("strokes_not_whole %d of %d, with_silence_put_in %d, gaps %d, silence_frames %lld\n", broken,
+                strokes, dry, gapCount, static_cast<long long>(gapFrames));
     std::printf("key_to_first_sample_ms_median %.1f\n", median(latencies));
+    std::printf("key_to_first_sample_ms_p90 %.1f\n", percentile(latencies, 0.9));
     std::printf("key_to_first_sample_ms_max %.1f\n", maxOf(latencies));
     std::printf("key_to_read_ms_median %.1f\n", median(bounds));
     std::printf("load_ms_median %.2f\n", median(loads));

@@ -109,6 +109,9 @@ class TstSoundOutput : public QObject {
     void volumeScalesWhatGoesOut();
     void pipeWireIsSeenAsTheServer_data();
     void pipeWireIsSeenAsTheServer();
+    void serverEnvironmentKeepsThePlayersOwn_data();
+    void serverEnvironmentKeepsThePlayersOwn();
+    void serverEnvironmentIsSetAsTheOutputOpens();
 
   private:
     qint64 written() const { return QFileInfo(output_).size(); }
@@ -360,6 +363,81 @@ void TstSoundOutput::pipeWireIsSeenAsTheServer() {
     selfComm.write("pipewire-pulse\n");
     selfComm.close();
     QCOMPARE(platform::output::pipeWireServesSound(proc.path()), pipeWire);
+}
+
+namespace {
+
+constexpr const char *kRole = "PULSE_PROP_media.role";
+constexpr const char *kList = "PULSE_PROP";
+constexpr const char *kLatency = "PULSE_LATENCY_MSEC";
+
+// A null value: the variable is not set at all.
+void setOrUnset(const char *name, const QByteArray &value) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+}  // namespace
+
+// What libpulse will read as SDL's audio starts: the stream's role and its latency where the player has set
+// neither, and whatever the player set, role or list of properties, kept as it is. libpulse takes the
+// PULSE_PROP_ variables first, so a role in the player's list must not be met by one of ours.
+void TstSoundOutput::serverEnvironmentKeepsThePlayersOwn_data() {
+    QTest::addColumn<QByteArray>("role");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("latency");
+    QTest::addColumn<QByteArray>("roleAfter");
+    QTest::addColumn<QByteArray>("latencyAfter");
+    const QByteArray unset;
+    QTest::newRow("nothing set") << unset << unset << unset << QByteArray("game") << QByteArray("20");
+    QTest::newRow("the player's role")
+        << QByteArray("music") << unset << unset << QByteArray("music") << QByteArray("20");
+    QTest::newRow("a role set empty")
+        << QByteArray("") << unset << unset << QByteArray("") << QByteArray("20");
+    QTest::newRow("a role in the player's list")
+        << unset << QByteArray("media.role=phone") << unset << unset << QByteArray("20");
+    QTest::newRow("a role among other properties, spaced")
+        << unset << QByteArray("application.name='Tennis'   media.role = \"event\"") << unset << unset
+        << QByteArray("20");
+    QTest::newRow("a list without a role") << unset << QByteArray("application.name='Tennis' x.media.role=no")
+                                           << unset << QByteArray("game") << QByteArray("20");
+    QTest::newRow("the player's latency")
+        << unset << unset << QByteArray("60") << QByteArray("game") << QByteArray("60");
+}
+
+void TstSoundOutput::serverEnvironmentKeepsThePlayersOwn() {
+    QFETCH(QByteArray, role);
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, latency);
+    QFETCH(QByteArray, roleAfter);
+    QFETCH(QByteArray, latencyAfter);
+    setOrUnset(kRole, role);
+    setOrUnset(kList, list);
+    setOrUnset(kLatency, latency);
+    platform::output::setServerEnvironment();
+    const QByteArray gotRole = qgetenv(kRole), gotList = qgetenv(kList), gotLatency = qgetenv(kLatency);
+    const bool roleSet = qEnvironmentVariableIsSet(kRole);
+    for (const char *name : {kRole, kList, kLatency}) qunsetenv(name);
+
+    QCOMPARE(roleSet, !roleAfter.isNull());
+    QCOMPARE(gotRole, roleAfter);
+    QCOMPARE(gotList, list);
+    QCOMPARE(gotLatency, latencyAfter);
+}
+
+// The output sets both itself as it opens: closed and opened again with nothing set, it has them once its
+// device is open. (libpulse reads them as SDL's audio starts, within that opening; bench/sound_servers.sh
+// shows the role a real PulseAudio gives the stream.)
+void TstSoundOutput::serverEnvironmentIsSetAsTheOutputOpens() {
+    platform::closeSoundOutput();
+    QVERIFY(!platform::soundOutputIsOpen());
+    for (const char *name : {kRole, kList, kLatency}) qunsetenv(name);
+    platform::openSoundOutput();
+    QVERIFY(platform::soundOutputIsOpen());
+    QCOMPARE(qgetenv(kRole), QByteArray("game"));
+    QCOMPARE(qgetenv(kLatency), QByteArray("20"));
 }
 
 QTEST_GUILESS_MAIN(TstSoundOutput)

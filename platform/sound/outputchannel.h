@@ -19,6 +19,11 @@ void start(const std::int16_t *samples, std::size_t frames);
 // audio thread no longer reads them.
 void forget(const std::int16_t *samples);
 
+// What the sound server's client library reads from the environment, set before SDL's audio starts where
+// the player has not set it: libpulse's latency for the stream (PULSE_LATENCY_MSEC), and the stream's role
+// "game" (PULSE_PROP_media.role), which SDL hands to PipeWire alone; a role in PULSE_PROP stays as well.
+void setServerEnvironment();
+
 // Whether PipeWire is the desktop's sound server: among the processes under `proc` (the system's /proc) is
 // pipewire-pulse, and no PulseAudio server of its own. Then SDL's PipeWire driver is opened first: SDL 2.26
 // goes through pipewire-pulse by itself, and its PulseAudio driver's stream breaks up there.

@@ -8,12 +8,14 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -28,6 +30,10 @@ constexpr int kQuietCheckMs = 100;  // how often a closing output looks whether 
 // splits into 2.9 ms requests; SDL 2.26 misses enough of them that a stroke's sound breaks up. libpulse's
 // own setting gives the stream 20 ms, where the player has not set it: a sound still starts within 20 ms.
 constexpr const char *kPulseLatencyMs = "20";
+// How the sound server files the stream (a desktop may lower music under a game, or route it): SDL passes
+// its hint to PipeWire alone, so libpulse is told through the environment, which it reads as it connects.
+constexpr const char *kPulseRole = "PULSE_PROP_media.role";
+constexpr const char *kStreamRole = "game";
 
 // The one channel, shared by the UI thread and SDL's audio thread. The audio thread reads only this, never a
 // Qt object; the lock is held while it copies one buffer, so a player that has forgotten its samples knows
@@ -45,12 +51,22 @@ Channel channel;
 std::atomic<int> volume{100};
 std::atomic<bool> muted{false};
 
+// SDL's PipeWire driver calls `fill` on PipeWire's own thread loop, which runs at the priority every thread
+// starts with, where SDL's other drivers call it on SDL's audio thread at SDL's time-critical one. On a busy
+// machine that thread woke too late for the server's next cycle, and the stream ran dry for one (512 frames):
+// its first call gives it SDL's time-critical priority, as SDL gives its own (by the player's SDL hints on
+// the policy, if any; through RealtimeKit where the system allows no more).
+std::atomic<bool> raiseFiller{false};
+
 // The UI thread's alone.
 SDL_AudioDeviceID device = 0;
 bool wanted = false;  // a match may sound: keep the output open
 QString recordPath;
 
 void SDLCALL fill(void *, Uint8 *stream, int length) {
+    if (raiseFiller.exchange(false)) {
+        if (const SdlApi *api = sdl().loaded()) api->SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    }
     auto *out = reinterpret_cast<std::int16_t *>(stream);
     const std::size_t room = std::size_t(length) / (sizeof(std::int16_t) * kOutputChannels);
     const int percent = muted ? 0 : volume.load();
@@ -91,7 +107,7 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
     else
         api.SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.constData(), SDL_HINT_OVERRIDE);
     if (!recordPath.isEmpty()) qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recordPath));
-    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) qputenv("PULSE_LATENCY_MSEC", kPulseLatencyMs);
+    output::setServerEnvironment();
     if (!s.start(Sdl::Part::Audio)) return 0;
     SDL_AudioSpec wantedSpec{};
     wantedSpec.freq = int(kOutputRate);
@@ -101,7 +117,13 @@ SDL_AudioDeviceID openOn(const SdlApi &api, const QByteArray &driver) {
     wantedSpec.callback = fill;
     // SDL converts where the device wants another format or rate; the buffer stays ours.
     const SDL_AudioDeviceID id = api.OpenAudioDevice(nullptr, 0, &wantedSpec, nullptr, 0);
-    if (id == 0) s.stop(Sdl::Part::Audio);
+    if (id == 0) {
+        s.stop(Sdl::Part::Audio);
+        return 0;
+    }
+    // Opened paused: nothing is filled before this is seen.
+    const char *opened = api.GetCurrentAudioDriver();
+    raiseFiller = opened && std::string_view(opened) == "pipewire";
     return id;
 }
 
@@ -133,6 +155,16 @@ void closeWhenQuiet() {
 }  // namespace
 
 namespace output {
+
+void setServerEnvironment() {
+    if (!qEnvironmentVariableIsSet("PULSE_LATENCY_MSEC")) qputenv("PULSE_LATENCY_MSEC", kPulseLatencyMs);
+    // libpulse takes the PULSE_PROP_ variables before PULSE_PROP, and keeps the first value of a key: a role
+    // the player gave in PULSE_PROP would be lost under ours.
+    static const QRegularExpression roleInList(QStringLiteral("(^|\\s)media\\.role\\s*="));
+    if (!qEnvironmentVariableIsSet(kPulseRole) &&
+        !roleInList.match(qEnvironmentVariable("PULSE_PROP")).hasMatch())
+        qputenv(kPulseRole, kStreamRole);
+}
 
 bool pipeWireServesSound(const QString &proc) {
     bool pipeWire = false;
