@@ -107,7 +107,6 @@ void NetworkMatch::show() {
         // written before the box too, so that it is there whenever the game is left.
         over_ = true;
         saveRecording();
-        leaveCourt();
         view_.setTimerInterval(0);
         keepAlive_.start();
         if (session_) session_->send(net::End{net::EndReason::Finished});
@@ -131,7 +130,10 @@ void NetworkMatch::show() {
                 break;
         }
     }
-    if (over) finish();
+    if (!over) return;
+    // The court stays this match's, turned round for the guest, until the end's box is closed.
+    leaveCourt();
+    finish();
 }
 
 NetworkMatch::Busy::Busy(NetworkMatch &m) : m_(m) {
