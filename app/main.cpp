@@ -2,6 +2,7 @@
 
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
+#include "match/wording.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"

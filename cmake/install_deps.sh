@@ -5,7 +5,7 @@
 #   fuzz  what building and playing need, and clang with its libFuzzer and sanitizer runtimes (.ci/run).
 set -euo pipefail
 
-play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libenet-dev
+play=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libsdl2-dev libenet-dev
       libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev xkb-data
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
 test=(libbenchmark-dev desktop-file-utils appstream)

@@ -1,5 +1,6 @@
 #include "match/networkmatch.h"
 
+#include "match/wording.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
@@ -180,7 +181,7 @@ void NetworkMatch::timerTick() {
     send();
     if (const auto at = rollback_.mismatch()) {
         qCWarning(platform::logNet, "the two games differ after %u ticks", *at);
-        stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+        stop(tr("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         return;
     }
     show();
@@ -206,9 +207,9 @@ void NetworkMatch::received(const net::Message &message) {
     } else if (const auto *end = std::get_if<net::End>(&message)) {
         partnerOver_ = true;
         if (end->reason == net::EndReason::Desync && !over_)
-            stop(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+            stop(tr("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         else if (end->reason == net::EndReason::Left && !over_)
-            stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+            stop(troubleText(net::Trouble::Lost), net::EndReason::Left);
         else if (over_)
             finish();
     }
@@ -221,7 +222,7 @@ void NetworkMatch::failed(net::Trouble) {
         finish();
         return;
     }
-    stop(net::troubleText(net::Trouble::Lost), net::EndReason::Left);
+    stop(troubleText(net::Trouble::Lost), net::EndReason::Left);
 }
 
 void NetworkMatch::pause() {
@@ -252,7 +253,7 @@ void NetworkMatch::resume() {
     if (partnerResumed_)
         startLead();
     else
-        view_.showNote(QStringLiteral("Ждём второго игрока…"));
+        view_.showNote(tr("Ждём второго игрока…"));
 }
 
 void NetworkMatch::startLead() {

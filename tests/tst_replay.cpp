@@ -5,13 +5,14 @@
 // has no effect of its own, and the wait counted in ticks. ZINTRA_SOAK_MATCHES sets the number of matches
 // (200 by default).
 
+#include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "rules/match.h"
-#include "app/newmatchdialog.h"
-#include "rules/replay.h"
 #include "match/scorepanel.h"
+#include "match/wording.h"
 #include "platform/core/random.h"
+#include "rules/match.h"
+#include "rules/replay.h"
 #include "settings/extras.h"
 #include "settings/layout.h"
 #include "tests/fixture.h"
@@ -61,9 +62,13 @@ class Player {
         }
         if (draw(0, 200) == 0) press(draw(0, 1) ? f.sides[0].keys.up : f.sides[0].keys.down);
         const int aim = f.ball.Left + 6 - 33 + offset_;
-        const int step = f.sides[0].racketRight.Left < aim - 5 ? 10 : f.sides[0].racketRight.Left > aim + 5 ? -10 : 0;
-        if (step != f.sides[0].dx) press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
-        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 && f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
+        const int step = f.sides[0].racketRight.Left < aim - 5   ? 10
+                         : f.sides[0].racketRight.Left > aim + 5 ? -10
+                                                                 : 0;
+        if (step != f.sides[0].dx)
+            press(step > 0 ? f.sides[0].keys.right : step < 0 ? f.sides[0].keys.left : f.sides[0].keys.stop);
+        if (f.ballDY > 0 && f.ball.Top >= f.sides[0].racketRight.Top - 17 &&
+            f.ball.Top <= f.sides[0].racketRight.Top + 17 && draw(0, 2) == 0) {
             press(strokeKey());
             offset_ = draw(-28, 28);
         }
@@ -75,7 +80,8 @@ class Player {
     int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
     platform::AnsiChar strokeKey() {
         const Match &f = played();
-        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror, f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
+        const platform::AnsiChar keys[] = {f.sides[0].keys.hit, f.sides[0].keys.mirror,
+                                           f.sides[0].keys.spinLeft, f.sides[0].keys.spinRight};
         return keys[draw(0, 3)];
     }
 };
