@@ -6,6 +6,7 @@
 #include "platform/ui/labels.h"
 #include "platform/ui/windowstyle.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -20,8 +21,8 @@ QFont creditsFont(int style = platform::Bold | platform::Italic) {
     return platform::windowsFont(QStringLiteral("Arial"), 16, style);
 }
 
-platform::DecoratedLabel *roleLabel(QWidget *parent, const QString &caption, int top) {
-    auto *l = new platform::DecoratedLabel(caption, parent);
+platform::DecoratedLabel *roleLabel(QWidget *parent, int top) {
+    auto *l = new platform::DecoratedLabel(QString(), parent);
     l->setCaptionFont(creditsFont());
     l->setColor(platform::clMoneyGreen);
     l->setHighlight(Qt::black, 1);
@@ -45,7 +46,6 @@ QLabel *nameLabel(QWidget *parent, int left, int top) {
 }  // namespace
 
 CreditsWindow::CreditsWindow() {
-    setWindowTitle(QStringLiteral("Это маленькое чудо слепили и склепали:"));
     platform::styleAsToolWindow(this, 269, 297);
     move(413, 194);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
@@ -53,6 +53,7 @@ CreditsWindow::CreditsWindow() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::clNavy);
     setPalette(pal);
+    retranslate();
 }
 
 // The rows, the link and the button are built when the window is first shown: nothing of it can be seen
@@ -63,12 +64,12 @@ void CreditsWindow::setVisible(bool visible) {
 }
 
 void CreditsWindow::build() {
-    ideaRole = roleLabel(this, QStringLiteral("Идея:"), 8);
-    programmingRole = roleLabel(this, QStringLiteral("Программирование:"), 40);
-    designRole = roleLabel(this, QStringLiteral("Оформление:"), 72);
-    drawingRole = roleLabel(this, QStringLiteral("Прорисовка:"), 136);
-    animationRole = roleLabel(this, QStringLiteral("Анимация:"), 168);
-    pictureSearchRole = roleLabel(this, QStringLiteral("Поиск рисунков:"), 200);
+    ideaRole = roleLabel(this, 8);
+    programmingRole = roleLabel(this, 40);
+    designRole = roleLabel(this, 72);
+    drawingRole = roleLabel(this, 136);
+    animationRole = roleLabel(this, 168);
+    pictureSearchRole = roleLabel(this, 200);
     ideaName = nameLabel(this, 184, 8);
     programmingName = nameLabel(this, 184, 40);
     designName = nameLabel(this, 184, 72);
@@ -76,7 +77,7 @@ void CreditsWindow::build() {
     animationName = nameLabel(this, 173, 168);
     pictureSearchName = nameLabel(this, 213, 200);
 
-    closeButton = new QPushButton(QStringLiteral("Класная игруха"), this);
+    closeButton = new QPushButton(this);
     closeButton->setGeometry(80, 264, 105, 25);
     closeButton->setDefault(true);
     connect(closeButton, &QPushButton::clicked, this, &CreditsWindow::closeClicked);
@@ -88,12 +89,31 @@ void CreditsWindow::build() {
     contactLink->setTarget(QUrl(QStringLiteral("mailto:") + kContact));
     contactLink->move(64, 232);
 
-    soundRole = roleLabel(this, QStringLiteral("Звук:"), 104);
+    soundRole = roleLabel(this, 104);
     soundName = nameLabel(this, 184, 104);
     closeButton->setFocus();
+    retranslate();
 }
 
 CreditsWindow::~CreditsWindow() = default;
+
+void CreditsWindow::retranslate() {
+    setWindowTitle(tr("Это маленькое чудо слепили и склепали:"));
+    if (!closeButton) return;
+    ideaRole->setCaption(tr("Идея:"));
+    programmingRole->setCaption(tr("Программирование:"));
+    designRole->setCaption(tr("Оформление:"));
+    soundRole->setCaption(tr("Звук:"));
+    drawingRole->setCaption(tr("Прорисовка:"));
+    animationRole->setCaption(tr("Анимация:"));
+    pictureSearchRole->setCaption(tr("Поиск рисунков:"));
+    closeButton->setText(tr("Класная игруха"));
+}
+
+void CreditsWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
 
 // Only the button and the close box close the credits; Escape, which closes a dialog, does nothing here.
 void CreditsWindow::keyPressEvent(QKeyEvent *event) {

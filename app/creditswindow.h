@@ -30,8 +30,11 @@ class CreditsWindow : public QDialog {
 
     void closeClicked();
     void setVisible(bool visible) override;
+    // The title, the roles and the button in the language in use; the names stay as they are.
+    void retranslate();
 
   protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:

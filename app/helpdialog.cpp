@@ -8,6 +8,7 @@
 #include "settings/layout.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,35 +17,49 @@
 namespace {
 
 // The rows of the keys' table, in the order of a player's nine key lines.
-constexpr const char16_t *kRows[settings::kKeysPerPlayer] = {
-    u"Шаг вверх",    u"Шаг вниз",        u"Влево",          u"Вправо",          u"Стоп",
-    u"Обычный удар", u"Зеркальный удар", u"Крученый влево", u"Крученый вправо",
+const char *const kRows[settings::kKeysPerPlayer] = {
+    QT_TRANSLATE_NOOP("HelpDialog", "Шаг вверх"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Шаг вниз"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Влево"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Вправо"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Стоп"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Обычный удар"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Зеркальный удар"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крученый влево"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крученый вправо"),
 };
 
-const char16_t kText[] =
-    u"Влево и вправо фигура идёт сама, пока её не остановят «Стоп» или другая сторона;\n"
-    u"вверх и вниз она делает шаг на каждое нажатие.\n"
-    u"\n"
-    u"Удар достаёт мяч, только когда мяч рядом с фигурой: не дальше одного шага\n"
-    u"выше или ниже неё и не левее и не правее её самой. Иначе ракетка бьёт мимо.\n"
-    u"\n"
-    u"Обычный удар: мяч летит от того места ракетки, которым его встретили:\n"
-    u"от середины фигуры прямо, от краёв под углом, от самого края под самым острым.\n"
-    u"Зеркальный удар: мяч летит обратно тем же путём, каким прилетел.\n"
-    u"Крученый влево и крученый вправо: как обычный, но мяч в полёте уходит\n"
-    u"влево или вправо.\n"
-    u"\n"
-    u"На табло над кортом справа от счёта два белых кружка: кружок с точкой\n"
-    u"стоит у того, кто подаёт. Мяч ждёт его удара.\n"
-    u"Гейм — шесть розыгрышей, матч — три гейма.\n"
-    u"\n"
-    u"Буквы различают строчные и заглавные: при включённом Caps Lock строчные не действуют.\n"
-    u"В игре с ботом клавиши игрока 2 не действуют.\n"
-    u"\n"
-    u"Escape: пауза и меню, где «Продолжить» возвращает в матч.\n"
-    u"F1: эта справка; пока она открыта, матч ждёт.\n"
-    u"F9: выключить или включить звук.\n"
-    u"F11: корт во весь экран и обратно.";
+const char *const kHeadings[3] = {
+    QT_TRANSLATE_NOOP("HelpDialog", "Клавиши"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Игрок 1 (внизу)"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Игрок 2 (вверху)"),
+};
+
+const char kText[] = QT_TRANSLATE_NOOP(
+    "HelpDialog",
+    "Влево и вправо фигура идёт сама, пока её не остановят «Стоп» или другая сторона;\n"
+    "вверх и вниз она делает шаг на каждое нажатие.\n"
+    "\n"
+    "Удар достаёт мяч, только когда мяч рядом с фигурой: не дальше одного шага\n"
+    "выше или ниже неё и не левее и не правее её самой. Иначе ракетка бьёт мимо.\n"
+    "\n"
+    "Обычный удар: мяч летит от того места ракетки, которым его встретили:\n"
+    "от середины фигуры прямо, от краёв под углом, от самого края под самым острым.\n"
+    "Зеркальный удар: мяч летит обратно тем же путём, каким прилетел.\n"
+    "Крученый влево и крученый вправо: как обычный, но мяч в полёте уходит\n"
+    "влево или вправо.\n"
+    "\n"
+    "На табло над кортом справа от счёта два белых кружка: кружок с точкой\n"
+    "стоит у того, кто подаёт. Мяч ждёт его удара.\n"
+    "Гейм — шесть розыгрышей, матч — три гейма.\n"
+    "\n"
+    "Буквы различают строчные и заглавные: при включённом Caps Lock строчные не действуют.\n"
+    "В игре с ботом клавиши игрока 2 не действуют.\n"
+    "\n"
+    "Escape: пауза и меню, где «Продолжить» возвращает в матч.\n"
+    "F1: эта справка; пока она открыта, матч ждёт.\n"
+    "F9: выключить или включить звук.\n"
+    "F11: корт во весь экран и обратно.");
 
 QLabel *plainLabel(const QString &text, QWidget *parent) {
     auto *l = new QLabel(text, parent);
@@ -56,24 +71,21 @@ QLabel *plainLabel(const QString &text, QWidget *parent) {
 }  // namespace
 
 HelpDialog::HelpDialog(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Как играть"));
     setFont(platform::windowsFont(QStringLiteral("Arial"), 13));
 
     platform::LineList lines;
     const bool haveLines = lines.TryLoadFromFile(settings::kFileName);
-    const std::optional<settings::KeyBindings> keys = settings::readStoredKeys(settings::kFileName);
+    keys_ = settings::readStoredKeys(settings::kFileName);
 
     auto *table = new QGridLayout;
     table->setHorizontalSpacing(24);
     const QFont bold = platform::windowsFont(QStringLiteral("Arial"), 13, platform::Bold);
-    const auto heading = [&](const QString &caption, int column) {
-        QLabel *l = plainLabel(caption, this);
+    for (int column = 0; column < 3; ++column) {
+        QLabel *l = plainLabel(QString(), this);
         l->setFont(bold);
+        headings_[std::size_t(column)] = l;
         table->addWidget(l, 0, column);
-    };
-    heading(QStringLiteral("Клавиши"), 0);
-    heading(QStringLiteral("Игрок 1 (внизу)"), 1);
-    heading(QStringLiteral("Игрок 2 (вверху)"), 2);
+    }
     // A name of any length is cut, so the window stays on the screen.
     const auto name = [&](int line) {
         return haveLines ? platform::quoted(lines[settings::index(line)]) : QString();
@@ -83,32 +95,54 @@ HelpDialog::HelpDialog(QWidget *parent) : QDialog(parent) {
     table->addWidget(name1, 1, 1);
     table->addWidget(name2, 1, 2);
     for (int row = 0; row < settings::kKeysPerPlayer; ++row) {
-        table->addWidget(plainLabel(QString::fromUtf16(kRows[row]), this), row + 2, 0);
+        rows_[std::size_t(row)] = plainLabel(QString(), this);
+        table->addWidget(rows_[std::size_t(row)], row + 2, 0);
         for (int player = 0; player < 2; ++player) {
             const int i = player * settings::kKeysPerPlayer + row;
-            const QString key = keys ? settings::keyName(settings::roleOfKey(i), (*keys)[std::size_t(i)])
-                                     : QStringLiteral("?");
-            QLabel *l = plainLabel(key, this);
+            QLabel *l = plainLabel(QString(), this);
             keyLabels[std::size_t(i)] = l;
             table->addWidget(l, row + 2, player + 1);
         }
     }
 
-    text = plainLabel(QString::fromUtf16(kText), this);
+    text = plainLabel(QString(), this);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::AcceptRole);
-    close->setDefault(true);
+    close_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
+    close_->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(table);
     layout->addSpacing(8);
-    if (!keys) layout->addWidget(plainLabel(QStringLiteral("Файл настроек zintra.ini не прочитан."), this));
+    if (!keys_) {
+        unread_ = plainLabel(QString(), this);
+        layout->addWidget(unread_);
+    }
     layout->addWidget(text);
     layout->addWidget(buttons);
     // Sized to what it says, and no larger or smaller.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    retranslate();
+}
+
+void HelpDialog::retranslate() {
+    setWindowTitle(tr("Как играть"));
+    for (std::size_t column = 0; column < headings_.size(); ++column)
+        headings_[column]->setText(tr(kHeadings[column]));
+    for (std::size_t row = 0; row < rows_.size(); ++row) rows_[row]->setText(tr(kRows[row]));
+    for (int i = 0; i < settings::kKeyLineCount; ++i)
+        keyLabels[std::size_t(i)]->setText(
+            keys_ ? settings::keyName(settings::roleOfKey(i), (*keys_)[std::size_t(i)])
+                  : QStringLiteral("?"));
+    if (unread_) unread_->setText(tr("Файл настроек zintra.ini не прочитан."));
+    text->setText(tr(kText));
+    close_->setText(tr("Закрыть"));
+}
+
+void HelpDialog::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
 }
 
 void showHelp(QWidget *parent) {

@@ -4,11 +4,15 @@
 // reaches the ball and what the score panel's mark means. Opened with F1 over the title window and the court,
 // and by a button of the options.
 
+#include "settings/keylines.h"
+
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QLabel;
+class QPushButton;
 
 class HelpDialog : public QDialog {
     Q_OBJECT
@@ -21,6 +25,19 @@ class HelpDialog : public QDialog {
     QLabel *name1 = nullptr;
     QLabel *name2 = nullptr;
     QLabel *text = nullptr;  // what the strokes do, the reach, the mark, the keys of every match
+
+    // Everything but the names in the language in use, the keys' names too.
+    void retranslate();
+
+  protected:
+    void changeEvent(QEvent *event) override;
+
+  private:
+    std::optional<settings::KeyBindings> keys_;
+    std::array<QLabel *, 3> headings_{};
+    std::array<QLabel *, settings::kKeysPerPlayer> rows_{};
+    QLabel *unread_ = nullptr;  // when the settings file could not be read
+    QPushButton *close_ = nullptr;
 };
 
 // Opens the help over `parent` and returns once it is closed.

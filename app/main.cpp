@@ -3,6 +3,7 @@
 #include "app/newmatchdialog.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
+#include "match/wording.h"
 #include "platform/core/endsignals.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"

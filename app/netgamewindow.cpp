@@ -1,6 +1,7 @@
 #include "app/netgamewindow.h"
 
 #include "app/menucolours.h"
+#include "match/wording.h"
 #include "net/beacon.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
@@ -11,6 +12,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -62,15 +64,17 @@ void systemLookup(const QString &name, QObject *context,
 QString faultText(JoinAddress::Fault fault, const QString &typed) {
     switch (fault) {
         case JoinAddress::Fault::Empty:
-            return QStringLiteral("Введите адрес второго компьютера.");
+            return QCoreApplication::translate("NetGameWindow", "Введите адрес второго компьютера.");
         case JoinAddress::Fault::BadPort:
-            return QStringLiteral("Неверный номер порта.");
+            return QCoreApplication::translate("NetGameWindow", "Неверный номер порта.");
         case JoinAddress::Fault::BadCode:
-            return QStringLiteral("В приглашении неверный код: нужны четыре цифры.");
+            return QCoreApplication::translate("NetGameWindow",
+                                               "В приглашении неверный код: нужны четыре цифры.");
         case JoinAddress::Fault::BadAddress:
-            return QStringLiteral("Неверный адрес: %1").arg(typed.trimmed());
+            return QCoreApplication::translate("NetGameWindow", "Неверный адрес: %1").arg(typed.trimmed());
         case JoinAddress::Fault::IPv6:
-            return QStringLiteral("Сетевая игра идёт по IPv4: введите адрес IPv4 или имя компьютера.");
+            return QCoreApplication::translate(
+                "NetGameWindow", "Сетевая игра идёт по IPv4: введите адрес IPv4 или имя компьютера.");
         case JoinAddress::Fault::None:
             break;
     }
@@ -142,7 +146,7 @@ QString invitationText(const QString &address, std::uint16_t port, std::uint16_t
 
 NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     : QWidget(parent), setup_(setup), codes_(std::random_device{}()) {
-    setWindowTitle(QStringLiteral("Сетевая игра"));
+    setWindowTitle(tr("Сетевая игра"));
     platform::styleAsToolWindow(this, 329, 355);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(kSansSerif, 11));
@@ -153,32 +157,30 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     pages->setGeometry(0, 0, 329, 314);
 
     auto *choice = new QWidget;
-    label(choice, QStringLiteral("Игра по сети"), 8, 12, 313, 24, 20, platform::Bold)
-        ->setAlignment(Qt::AlignCenter);
-    hostButton = new QPushButton(QStringLiteral("Создать игру"), choice);
+    label(choice, tr("Игра по сети"), 8, 12, 313, 24, 20, platform::Bold)->setAlignment(Qt::AlignCenter);
+    hostButton = new QPushButton(tr("Создать игру"), choice);
     hostButton->setGeometry(72, 64, 185, 33);
     hostButton->setFont(platform::windowsFont(kSansSerif, 16));
-    joinButton = new QPushButton(QStringLiteral("Подключиться"), choice);
+    joinButton = new QPushButton(tr("Подключиться", "the first page"), choice);
     joinButton->setGeometry(72, 112, 185, 33);
     joinButton->setFont(platform::windowsFont(kSansSerif, 16));
-    label(choice, QStringLiteral("Один компьютер ждёт, другой подключается к нему."), 8, 168, 313, 34)
-        ->setWordWrap(true);
+    label(choice, tr("Один компьютер ждёт, другой подключается к нему."), 8, 168, 313, 34)->setWordWrap(true);
     pages->addWidget(choice);
 
     auto *hosting = new QWidget;
-    label(hosting, QStringLiteral("Адреса этого компьютера:"), 8, 8, 313, 17, 13, platform::Bold);
+    label(hosting, tr("Адреса этого компьютера:"), 8, 8, 313, 17, 13, platform::Bold);
     addressesLabel = label(hosting, QString(), 16, 26, 305, 48);
     addressesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addressesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     portLabel = label(hosting, QString(), 8, 78, 313, 17, 13, platform::Bold);
-    label(hosting, QStringLiteral("Код для второго игрока:"), 8, 100, 200, 17, 13, platform::Bold);
+    label(hosting, tr("Код для второго игрока:"), 8, 100, 200, 17, 13, platform::Bold);
     codeLabel = label(hosting, QString(), 8, 118, 313, 40, 36, platform::Bold);
     codeLabel->setAlignment(Qt::AlignCenter);
-    label(hosting, QStringLiteral("Приглашение для второго игрока:"), 8, 164, 313, 17, 13, platform::Bold);
+    label(hosting, tr("Приглашение для второго игрока:"), 8, 164, 313, 17, 13, platform::Bold);
     invitationEdit = new QLineEdit(hosting);
     invitationEdit->setGeometry(8, 182, 313, 21);
     invitationEdit->setReadOnly(true);
-    copyButton = new QPushButton(QStringLiteral("Копировать приглашение"), hosting);
+    copyButton = new QPushButton(tr("Копировать приглашение"), hosting);
     copyButton->setGeometry(72, 210, 185, 25);
     hostStatus = label(hosting, QString(), 8, 242, 313, 20);
     hostStatus->setAlignment(Qt::AlignCenter);
@@ -188,28 +190,28 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     pages->addWidget(hosting);
 
     auto *joining = new QWidget;
-    label(joining, QStringLiteral("Адрес:"), 8, 12, 56, 17, 13, platform::Bold);
+    label(joining, tr("Адрес:"), 8, 12, 56, 17, 13, platform::Bold);
     addressEdit = new QLineEdit(joining);
     addressEdit->setGeometry(64, 8, 257, 21);
-    addressEdit->setPlaceholderText(QStringLiteral("192.168.0.2, имя компьютера или приглашение"));
+    addressEdit->setPlaceholderText(tr("192.168.0.2, имя компьютера или приглашение"));
     addressEdit->setMaxLength(255);
-    label(joining, QStringLiteral("Код:"), 8, 42, 56, 17, 13, platform::Bold);
+    label(joining, tr("Код:"), 8, 42, 56, 17, 13, platform::Bold);
     codeEdit = new QLineEdit(joining);
     codeEdit->setGeometry(64, 38, 57, 21);
     codeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), codeEdit));
     codeEdit->setPlaceholderText(QStringLiteral("0000"));
-    label(joining, QStringLiteral("Игры в локальной сети:"), 8, 70, 313, 17, 13, platform::Bold);
+    label(joining, tr("Игры в локальной сети:"), 8, 70, 313, 17, 13, platform::Bold);
     foundList = new QListWidget(joining);
     foundList->setGeometry(8, 88, 313, 100);
-    connectButton = new QPushButton(QStringLiteral("Подключиться"), joining);
+    connectButton = new QPushButton(tr("Подключиться"), joining);
     connectButton->setGeometry(8, 196, 113, 25);
     joinStatus = label(joining, QString(), 128, 196, 193, 66);
     joinStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     joinStatus->setWordWrap(true);
     pages->addWidget(joining);
 
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton = new QPushButton(tr("Отмена"), this);
     cancelButton->setGeometry(127, 322, 75, 25);
 
     lookupLimit_ = new QTimer(this);
@@ -217,7 +219,7 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     connect(lookupLimit_, &QTimer::timeout, this, [this] {
         platform::guarded(this, "nameLookupTimedOut", [this] {
             stopLookup();
-            joinRefused(QStringLiteral("Не удалось найти компьютер: сеть не отвечает."), addressEdit);
+            joinRefused(tr("Не удалось найти компьютер: сеть не отвечает."), addressEdit);
         });
     });
 
@@ -268,7 +270,7 @@ void NetGameWindow::startHosting() {
                                         setup_.beaconPort, this);
         const QStringList addresses = localAddresses();
         addressesLabel->setText(addresses.join(u'\n'));
-        portLabel->setText(QStringLiteral("Порт: %1").arg(session_->port()));
+        portLabel->setText(tr("Порт: %1").arg(session_->port()));
         qCInfo(platform::logNet, "hosting on port %u with code %04u", unsigned(session_->port()),
                unsigned(code_));
         codeLabel->setText(codeText(code_));
@@ -278,7 +280,7 @@ void NetGameWindow::startHosting() {
         router_ = new net::Router(session_->port(), net::RouterOptions::fromEnvironment(), session_.get());
         connect(router_, &net::Router::changed, this, &NetGameWindow::showRouter);
         showRouter(router_->outcome());
-        hostStatus->setText(QStringLiteral("Ожидание второго игрока…"));
+        hostStatus->setText(tr("Ожидание второго игрока…"));
         pages->setCurrentIndex(1);
     });
 }
@@ -295,7 +297,7 @@ QString NetGameWindow::invitation() const {
 void NetGameWindow::copyInvitation() {
     platform::guarded(this, __func__, [this] {
         QGuiApplication::clipboard()->setText(invitation());
-        hostStatus->setText(QStringLiteral("Скопировано. Ожидание второго игрока…"));
+        hostStatus->setText(tr("Скопировано. Ожидание второго игрока…"));
     });
 }
 
@@ -307,29 +309,27 @@ void NetGameWindow::showRouter(const net::RouterOutcome &outcome) {
         case net::PortState::Off:
             break;
         case net::PortState::Asking:
-            text = QStringLiteral("Роутер: просим открыть порт UDP %1…").arg(port);
+            text = tr("Роутер: просим открыть порт UDP %1…").arg(port);
             break;
         case net::PortState::Opened:
             if (outcome.publicAddress) {
-                text = QStringLiteral("Роутер открыл порт. Адрес в интернете: %1:%2")
+                text = tr("Роутер открыл порт. Адрес в интернете: %1:%2")
                            .arg(QHostAddress(*outcome.publicAddress).toString())
                            .arg(outcome.publicPort);
             } else if (outcome.addressNotPublic) {
-                text = QStringLiteral(
-                           "Роутер открыл порт UDP %1, но сам он за сетью провайдера, не в интернете: "
-                           "оттуда сюда не подключиться. Пусть хостом будет второй игрок.")
+                text = tr("Роутер открыл порт UDP %1, но сам он за сетью провайдера, не в интернете: "
+                          "оттуда сюда не подключиться. Пусть хостом будет второй игрок.")
                            .arg(outcome.publicPort);
             } else {
-                text = QStringLiteral("Роутер открыл порт UDP %1, но адреса в интернете не сообщил.")
+                text = tr("Роутер открыл порт UDP %1, но адреса в интернете не сообщил.")
                            .arg(outcome.publicPort);
             }
             break;
         case net::PortState::NotOpened:
-            text = QStringLiteral(
-                       "Роутер не открыл порт: откройте UDP %1 на этот компьютер (%2) в настройках "
-                       "роутера или пусть хостом будет второй игрок.")
+            text = tr("Роутер не открыл порт: откройте UDP %1 на этот компьютер (%2) в настройках "
+                      "роутера или пусть хостом будет второй игрок.")
                        .arg(port)
-                       .arg(here.value(0, QStringLiteral("его адрес в локальной сети")));
+                       .arg(here.value(0, tr("его адрес в локальной сети")));
             break;
     }
     routerLabel->setText(text);
@@ -384,7 +384,7 @@ void NetGameWindow::connectToHost() {
             codeEdit->setText(codeText(*where.code));
         }
         if (codeEdit->text().size() != 4) {
-            joinRefused(QStringLiteral("Введите код из четырёх цифр."), codeEdit);
+            joinRefused(tr("Введите код из четырёх цифр."), codeEdit);
             return;
         }
         const auto code = std::uint16_t(codeEdit->text().toUInt());
@@ -397,7 +397,7 @@ void NetGameWindow::connectToHost() {
         lookupContext_ = new QObject(this);
         lookupLimit_->start(setup_.nameLookupMs);
         connectButton->setEnabled(false);
-        joinStatus->setText(QStringLiteral("Поиск компьютера…"));
+        joinStatus->setText(tr("Поиск компьютера…"));
         QPointer<NetGameWindow> window(this);
         const std::uint16_t port = where.port;
         const NameLookup &lookUp = setup_.lookUpName ? setup_.lookUpName : NameLookup(systemLookup);
@@ -422,11 +422,10 @@ void NetGameWindow::nameAnswered(const QList<QHostAddress> &addresses, std::uint
             return;
         }
     }
-    joinRefused(
-        addresses.isEmpty()
-            ? QStringLiteral("Компьютер с таким именем не найден.")
-            : QStringLiteral("У этого компьютера есть только адрес IPv6, а сетевая игра идёт по IPv4."),
-        addressEdit);
+    joinRefused(addresses.isEmpty()
+                    ? tr("Компьютер с таким именем не найден.")
+                    : tr("У этого компьютера есть только адрес IPv6, а сетевая игра идёт по IPv4."),
+                addressEdit);
 }
 
 void NetGameWindow::stopLookup() {
@@ -448,7 +447,7 @@ void NetGameWindow::join(const QHostAddress &address, std::uint16_t port, std::u
     connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);
     connect(session_.get(), &net::Session::failed, this, &NetGameWindow::sessionFailed);
     connectButton->setEnabled(false);
-    joinStatus->setText(QStringLiteral("Соединение…"));
+    joinStatus->setText(tr("Соединение…"));
 }
 
 void NetGameWindow::joinRefused(const QString &why, QLineEdit *fix) {
@@ -478,8 +477,7 @@ std::unique_ptr<net::Session> NetGameWindow::takeSession() {
 void NetGameWindow::sessionFailed(net::Trouble trouble) {
     // The session may not be deleted inside its own signal.
     session_.release()->deleteLater();
-    const QString text = trouble == net::Trouble::HostCancelled ? QStringLiteral("Хозяин игры отменил её.")
-                                                                : net::troubleText(trouble);
+    const QString text = troubleText(trouble);
     qCInfo(platform::logNet, "the join failed: %s", qUtf8Printable(text));
     // A guest's call that came to nothing: the page keeps what was typed, the field to mend chosen.
     if (pages->currentIndex() == 2 && trouble != net::Trouble::Lost) {

@@ -15,6 +15,7 @@
 #include "settings/extras.h"
 #include "settings/layout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +23,6 @@
 
 NewMatchDialog::NewMatchDialog(CourtWindow &court, ScorePanel &panel, const settings::SettingsLines &settings)
     : court_(court), panel_(panel), settings_(settings) {
-    setWindowTitle(QStringLiteral("Выбор соперника"));
     // One row more than the two choices of a match on one computer: «По сети».
     platform::styleAsToolWindow(this, 219, 141);
     platform::centreOnScreen(this);
@@ -34,25 +34,40 @@ NewMatchDialog::NewMatchDialog(CourtWindow &court, ScorePanel &panel, const sett
     picture->setGeometry(128, 8, 89, 57);
     picture->setPixmap(QPixmap::fromImage(platform::loadImage(QStringLiteral(":/ngam.png"))));
     const QFont choiceFont = platform::windowsFont(QStringLiteral("MS Sans Serif"), 16);
-    twoPlayersChoice = new QRadioButton(QStringLiteral("Два игрока"), this);
+    twoPlayersChoice = new QRadioButton(this);
     twoPlayersChoice->setGeometry(0, 16, 129, 17);
     twoPlayersChoice->setFont(choiceFont);
-    botChoice = new QRadioButton(QStringLiteral("Игра с ботом"), this);
+    botChoice = new QRadioButton(this);
     botChoice->setGeometry(0, 48, 121, 17);
     botChoice->setFont(choiceFont);
     botChoice->setChecked(true);
-    networkChoice = new QRadioButton(QStringLiteral("По сети"), this);
+    networkChoice = new QRadioButton(this);
     networkChoice->setGeometry(0, 80, 121, 17);
     networkChoice->setFont(choiceFont);
-    playButton = new QPushButton(QStringLiteral("Играть"), this);
+    playButton = new QPushButton(this);
     playButton->setGeometry(24, 112, 75, 25);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton = new QPushButton(this);
     cancelButton->setGeometry(136, 112, 75, 25);
     connect(playButton, &QPushButton::clicked, this, &NewMatchDialog::playClicked);
     connect(cancelButton, &QPushButton::clicked, this, &NewMatchDialog::cancelClicked);
+    retranslate();
 }
 
 NewMatchDialog::~NewMatchDialog() = default;
+
+void NewMatchDialog::retranslate() {
+    setWindowTitle(tr("Выбор соперника"));
+    twoPlayersChoice->setText(tr("Два игрока"));
+    botChoice->setText(tr("Игра с ботом"));
+    networkChoice->setText(tr("По сети"));
+    playButton->setText(tr("Играть"));
+    cancelButton->setText(tr("Отмена"));
+}
+
+void NewMatchDialog::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
 
 void NewMatchDialog::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);

@@ -29,6 +29,8 @@ class NewMatchDialog : public QWidget {
     void playClicked();
     void cancelClicked();
     void closed();
+    // The captions in the language in use.
+    void retranslate();
 
   Q_SIGNALS:
     void titleWanted();
@@ -36,6 +38,7 @@ class NewMatchDialog : public QWidget {
     void resumeAvailable(bool available);
 
   protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

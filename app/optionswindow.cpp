@@ -1,6 +1,7 @@
 #include "app/optionswindow.h"
 
 #include "app/helpdialog.h"
+#include "app/language.h"
 #include "app/onelinevalidator.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHideEvent>
@@ -95,9 +97,10 @@ void setWindowColour(QWidget *w, const QColor &c) {
     w->setAutoFillBackground(true);
 }
 
-platform::DecoratedLabel *makeDecoratedLabel(QWidget *parent, const QString &caption, const QFont &font,
-                                             const QColor &colour, const QColor &highlight) {
-    auto *l = new platform::DecoratedLabel(caption, parent);
+// Its caption comes with the others (retranslate()).
+platform::DecoratedLabel *makeDecoratedLabel(QWidget *parent, const QFont &font, const QColor &colour,
+                                             const QColor &highlight) {
+    auto *l = new platform::DecoratedLabel(QString(), parent);
     l->setCaptionFont(font);
     l->setColor(colour);
     l->setHighlight(highlight);
@@ -120,22 +123,52 @@ QLabel *makePicture(QWidget *parent, const QString &file, int left, int top, int
     return l;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int width) {
-    auto *b = new QPushButton(caption, parent);
+QPushButton *makeButton(QWidget *parent, int left, int width) {
+    auto *b = new QPushButton(parent);
     b->setGeometry(left, 368, width, 25);
     return b;
 }
 
+// The rows of «Управление»: a caption between the two columns of key boxes, each where its row stands.
+struct KeyRow {
+    QLabel *OptionsWindow::*label;
+    const char *caption;
+    int top;
+    QComboBox *OptionsWindow::*box1;
+    QComboBox *OptionsWindow::*box2;
+    bool strokes;
+};
+const KeyRow kKeyRows[] = {
+    {&OptionsWindow::upLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вверх"), 48, &OptionsWindow::player1UpBox,
+     &OptionsWindow::player2UpBox, false},
+    {&OptionsWindow::downLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вниз"), 72,
+     &OptionsWindow::player1DownBox, &OptionsWindow::player2DownBox, false},
+    {&OptionsWindow::leftLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Влево"), 96,
+     &OptionsWindow::player1LeftBox, &OptionsWindow::player2LeftBox, false},
+    {&OptionsWindow::rightLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вправо"), 120,
+     &OptionsWindow::player1RightBox, &OptionsWindow::player2RightBox, false},
+    {&OptionsWindow::stopLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Стоп"), 144,
+     &OptionsWindow::player1StopBox, &OptionsWindow::player2StopBox, true},
+    {&OptionsWindow::hitLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Обычный"), 200,
+     &OptionsWindow::player1HitBox, &OptionsWindow::player2HitBox, true},
+    {&OptionsWindow::mirrorLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Зеркальный"), 224,
+     &OptionsWindow::player1MirrorBox, &OptionsWindow::player2MirrorBox, true},
+    {&OptionsWindow::spinLeftLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Влево"), 280,
+     &OptionsWindow::player1SpinLeftBox, &OptionsWindow::player2SpinLeftBox, true},
+    {&OptionsWindow::spinRightLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вправо"), 304,
+     &OptionsWindow::player1SpinRightBox, &OptionsWindow::player2SpinRightBox, true},
+};
+
 }  // namespace
 
 OptionsWindow::OptionsWindow() : keyNameTimer([this] { keyNameTimerTick(); }, 1000) {
-    setWindowTitle(QStringLiteral("Опции"));
     platform::styleAsToolWindow(this, 353, 396);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(QStringLiteral("MS Sans Serif"), 11));
     // Hidden, its ticks would only turn names into codes in boxes nobody sees: they are made up for at the
     // next show.
     keyNameTimer.sleep([this](qint64) { keyNameTimerTick(); });
+    retranslate();
 }
 
 // The controls are built when the dialog is first shown, or first needed: nothing of them can be seen
@@ -151,6 +184,7 @@ void OptionsWindow::build() {
     buildExtrasPage();
     pages->setCurrentWidget(generalPage);
     buildButtons();
+    retranslate();
 }
 
 void OptionsWindow::setVisible(bool visible) {
@@ -162,7 +196,7 @@ OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::buildGeneralPage() {
     generalPage = new QWidget;
-    pages->addTab(generalPage, QStringLiteral("Общие"));
+    pages->addTab(generalPage, QString());
     QWidget *page = generalPage;
 
     servePicture = makePicture(page, QStringLiteral("serve.png"), 262, 184, 76, 144);
@@ -171,34 +205,30 @@ void OptionsWindow::buildGeneralPage() {
     netRacketPicture = makePicture(page, QStringLiteral("net_racket.png"), 128, 224, 122, 28);
 
     const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
-    player1NameLabel =
-        makeDecoratedLabel(page, QStringLiteral("Имя игрока 1:"), labelFont, Qt::blue, QColor(128, 255, 255));
+    player1NameLabel = makeDecoratedLabel(page, labelFont, Qt::blue, QColor(128, 255, 255));
     player1NameLabel->place(144, 16);
     player1NameEdit = new QLineEdit(page);
     player1NameEdit->setGeometry(16, 40, 313, 21);
-    player2NameLabel =
-        makeDecoratedLabel(page, QStringLiteral("Имя игрока 2:"), labelFont, QColor(179, 0, 0), Qt::yellow);
+    player2NameLabel = makeDecoratedLabel(page, labelFont, QColor(179, 0, 0), Qt::yellow);
     player2NameLabel->place(144, 72);
     player2NameEdit = new QLineEdit(page);
     player2NameEdit->setGeometry(16, 96, 313, 21);
-    botNameLabel = makeDecoratedLabel(page, QStringLiteral("Имя БОТа:"), labelFont,
-                                      palette().color(QPalette::WindowText), Qt::yellow);
+    botNameLabel = makeDecoratedLabel(page, labelFont, palette().color(QPalette::WindowText), Qt::yellow);
     botNameLabel->place(144, 128);
     botNameEdit = new QLineEdit(page);
     botNameEdit->setGeometry(16, 152, 313, 21);
     // A name is one line of the file, typed or pasted.
     for (QLineEdit *name : {player1NameEdit, player2NameEdit, botNameEdit})
         name->setValidator(new OneLineValidator(name));
-    courtLabel = makeDecoratedLabel(page, QStringLiteral("Выбор корта:"), labelFont, Qt::yellow,
-                                    palette().color(QPalette::ButtonText));
+    courtLabel = makeDecoratedLabel(page, labelFont, Qt::yellow, palette().color(QPalette::ButtonText));
     courtLabel->place(136, 200);
 
     const QFont courtFont = platform::windowsFont(kArial, 16, platform::Italic);
-    grassCourtChoice = new QRadioButton(QStringLiteral("травяной корт"), page);
+    grassCourtChoice = new QRadioButton(page);
     grassCourtChoice->setGeometry(112, 256, 145, 17);
     grassCourtChoice->setFont(courtFont);
     setWindowColour(grassCourtChoice, QColor(48, 152, 96));
-    sandCourtChoice = new QRadioButton(QStringLiteral("песчаный корт"), page);
+    sandCourtChoice = new QRadioButton(page);
     sandCourtChoice->setGeometry(48, 296, 145, 17);
     sandCourtChoice->setFont(courtFont);
     setWindowColour(sandCourtChoice, QColor(255, 200, 0));
@@ -226,7 +256,7 @@ QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool stro
 
 void OptionsWindow::buildControlsPage() {
     controlsPage = new QWidget;
-    pages->addTab(controlsPage, QStringLiteral("Управление"));
+    pages->addTab(controlsPage, QString());
     QWidget *page = controlsPage;
 
     // The court plan lies under everything and follows the page's size.
@@ -240,50 +270,27 @@ void OptionsWindow::buildControlsPage() {
 
     const QFont columnFont = platform::windowsFont(QStringLiteral("MS Sans Serif"), 13);
     const QColor highlighted = palette().color(QPalette::HighlightedText);
-    player1Heading = makeDecoratedLabel(page, QStringLiteral("Игрок 1:"), columnFont, Qt::black, highlighted);
+    player1Heading = makeDecoratedLabel(page, columnFont, Qt::black, highlighted);
     player1Heading->setBackground(Qt::blue);
     placeCentred(player1Heading, 32, 16, 73);
-    player2Heading = makeDecoratedLabel(page, QStringLiteral("Игрок 2:"), columnFont, Qt::black, highlighted);
+    player2Heading = makeDecoratedLabel(page, columnFont, Qt::black, highlighted);
     player2Heading->setBackground(Qt::red);
     placeCentred(player2Heading, 240, 16, 73);
 
     const QFont headingFont = platform::windowsFont(kArial, 15, platform::Bold);
     const QColor buttonText = palette().color(QPalette::ButtonText);
-    movesHeading = makeDecoratedLabel(page, QStringLiteral("Движения:"), headingFont, platform::clMoneyGreen,
-                                      buttonText);
-    strokesHeading = makeDecoratedLabel(page, QStringLiteral("Простые удары"), headingFont,
-                                        platform::clMoneyGreen, buttonText);
-    spinStrokesHeading = makeDecoratedLabel(page, QStringLiteral("Крученые удары"), headingFont,
-                                            platform::clMoneyGreen, buttonText);
+    movesHeading = makeDecoratedLabel(page, headingFont, platform::clMoneyGreen, buttonText);
+    strokesHeading = makeDecoratedLabel(page, headingFont, platform::clMoneyGreen, buttonText);
+    spinStrokesHeading = makeDecoratedLabel(page, headingFont, platform::clMoneyGreen, buttonText);
     for (auto *l : {movesHeading, strokesHeading, spinStrokesHeading})
         l->setBackground(kGradientActiveCaption);
     placeCentred(movesHeading, 128, 24, 93);
     placeCentred(strokesHeading, 112, 176, 125);
     placeCentred(spinStrokesHeading, 104, 256, 141);
 
-    struct Row {
-        QLabel **label;
-        const char16_t *caption;
-        int top;
-        QComboBox **box1;
-        QComboBox **box2;
-        bool strokes;
-    };
-    const Row rows[] = {
-        {&upLabel, u"Вверх", 48, &player1UpBox, &player2UpBox, false},
-        {&downLabel, u"Вниз", 72, &player1DownBox, &player2DownBox, false},
-        {&leftLabel, u"Влево", 96, &player1LeftBox, &player2LeftBox, false},
-        {&rightLabel, u"Вправо", 120, &player1RightBox, &player2RightBox, false},
-        {&stopLabel, u"Стоп", 144, &player1StopBox, &player2StopBox, true},
-        {&hitLabel, u"Обычный", 200, &player1HitBox, &player2HitBox, true},
-        {&mirrorLabel, u"Зеркальный", 224, &player1MirrorBox, &player2MirrorBox, true},
-        {&spinLeftLabel, u"Влево", 280, &player1SpinLeftBox, &player2SpinLeftBox, true},
-        {&spinRightLabel, u"Вправо", 304, &player1SpinRightBox, &player2SpinRightBox, true},
-    };
     const QFont rowFont = platform::windowsFont(kArial, 15, platform::Bold);
-    const QFontMetrics rowMetrics(rowFont);
-    for (const Row &row : rows) {
-        auto *label = new QLabel(QString::fromUtf16(row.caption), page);
+    for (const KeyRow &row : kKeyRows) {
+        auto *label = new QLabel(page);
         label->setTextFormat(Qt::PlainText);
         label->setFont(rowFont);
         label->setAlignment(Qt::AlignCenter);
@@ -291,12 +298,9 @@ void OptionsWindow::buildControlsPage() {
         pal.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(pal);
         setWindowColour(label, kGradientActiveCaption);
-        // Each label is as wide as its caption and stands in the middle between the two columns.
-        const int width = rowMetrics.horizontalAdvance(label->text());
-        label->setGeometry(174 - width / 2, row.top + 2, width, 17);
-        *row.label = label;
-        *row.box1 = makeKeyBox(page, 16, row.top, row.strokes);
-        *row.box2 = makeKeyBox(page, 224, row.top, row.strokes);
+        this->*row.label = label;
+        this->*row.box1 = makeKeyBox(page, 16, row.top, row.strokes);
+        this->*row.box2 = makeKeyBox(page, 224, row.top, row.strokes);
     }
     QWidget *previous = nullptr;
     for (QComboBox *box : keyBoxes()) {
@@ -307,19 +311,19 @@ void OptionsWindow::buildControlsPage() {
 
 void OptionsWindow::buildSoundPage() {
     soundPage = new QWidget;
-    pages->addTab(soundPage, QStringLiteral("Мультимедиа"));
+    pages->addTab(soundPage, QString());
     QWidget *page = soundPage;
 
     racketSoundPicture = makePicture(page, QStringLiteral("racket_sound.png"), 144, 4, 193, 46);
     scoreboardPicture = makePicture(page, QStringLiteral("scoreboard.png"), 8, 146, 329, 180);
 
-    soundCheckBox = new QCheckBox(QStringLiteral("Звуки в игре"), page);
+    soundCheckBox = new QCheckBox(page);
     soundCheckBox->setGeometry(8, 16, 121, 17);
     soundCheckBox->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
     setWindowColour(soundCheckBox, QColor(0, 128, 128));
     soundCheckBox->setChecked(true);
 
-    swingDelayGroup = new QGroupBox(QStringLiteral("Задержка анимаций игры"), page);
+    swingDelayGroup = new QGroupBox(page);
     swingDelayGroup->setGeometry(8, 56, 329, 81);
     swingDelayGroup->setFont(platform::windowsFont(kArial, 15, platform::Bold | platform::Italic));
     setWindowColour(swingDelayGroup, QColor(64, 128, 128));
@@ -331,7 +335,6 @@ void OptionsWindow::buildSoundPage() {
     swingDelaySlider->setTickPosition(QSlider::TicksBelow);
     swingDelaySlider->setTickInterval(1);
     swingDelaySlider->setValue(2);
-    swingDelaySlider->setToolTip(QStringLiteral("Чем больше значение - тем медленнее анимация"));
     connect(swingDelaySlider, &QSlider::valueChanged, this, &OptionsWindow::swingDelayChanged);
 
     swingDelayEdit = new QLineEdit(QStringLiteral("2"), swingDelayGroup);
@@ -347,21 +350,21 @@ void OptionsWindow::buildSoundPage() {
 
 void OptionsWindow::buildExtrasPage() {
     extrasPage = new QWidget;
-    pages->addTab(extrasPage, QStringLiteral("Дополнительно"));
+    pages->addTab(extrasPage, QString());
     QWidget *page = extrasPage;
 
     extrasNetRacketPicture = makePicture(page, QStringLiteral("net_racket.png"), 112, 296, 122, 28);
 
     const QFont labelFont = platform::windowsFont(kArial, 15, platform::Bold | platform::Italic);
     const QColor text = palette().color(QPalette::WindowText);
-    botStrengthLabel = makeDecoratedLabel(page, QStringLiteral("Сила бота:"), labelFont, text, Qt::yellow);
+    botStrengthLabel = makeDecoratedLabel(page, labelFont, text, Qt::yellow);
     botStrengthLabel->place(16, 18);
     botStrengthBox = new QComboBox(page);
-    botStrengthBox->addItems({QStringLiteral("Точный"), QStringLiteral("Сильный"), QStringLiteral("Средний"),
-                              QStringLiteral("Лёгкий"), QStringLiteral("Новичок")});
+    // The items' words come with the other captions, in the order of settings::BotStrength.
+    botStrengthBox->addItems(QStringList(5));
     botStrengthBox->setGeometry(176, 16, 153, 21);
 
-    volumeGroup = new QGroupBox(QStringLiteral("Громкость"), page);
+    volumeGroup = new QGroupBox(page);
     volumeGroup->setGeometry(8, 56, 329, 81);
     volumeGroup->setFont(labelFont);
     setWindowColour(volumeGroup, QColor(64, 128, 128));
@@ -382,43 +385,106 @@ void OptionsWindow::buildExtrasPage() {
     volumeEdit->setEnabled(false);
     volumeEdit->setPalette(swingDelayEdit->palette());
 
-    windowSizeLabel = makeDecoratedLabel(page, QStringLiteral("Размер окна:"), labelFont, text, Qt::yellow);
+    windowSizeLabel = makeDecoratedLabel(page, labelFont, text, Qt::yellow);
     windowSizeLabel->place(16, 162);
     windowSizeBox = new QComboBox(page);
-    windowSizeBox->addItems({QStringLiteral("1×"), QStringLiteral("1,5×"), QStringLiteral("2×"),
-                             QStringLiteral("По размеру экрана")});
+    windowSizeBox->addItems(QStringList(4));  // in the order of settings::WindowSize
     windowSizeBox->setGeometry(176, 160, 153, 21);
-    windowSizeNote = new QLabel(QStringLiteral("Размер окна меняется при следующем запуске."), page);
+    windowSizeNote = new QLabel(page);
     windowSizeNote->setTextFormat(Qt::PlainText);
     windowSizeNote->setGeometry(16, 188, 313, 17);
 
-    helpButton = new QPushButton(QStringLiteral("Как играть"), page);
-    helpButton->setGeometry(16, 232, 105, 25);
+    languageLabel = makeDecoratedLabel(page, labelFont, text, Qt::yellow);
+    languageLabel->place(16, 218);
+    languageBox = new QComboBox(page);
+    // Each language by its own name, whichever is in use.
+    languageBox->addItems({QStringLiteral("Русский"), QStringLiteral("English")});
+    languageBox->setGeometry(176, 216, 153, 21);
+
+    helpButton = new QPushButton(page);
+    helpButton->setGeometry(16, 256, 105, 25);
     connect(helpButton, &QPushButton::clicked, this, &OptionsWindow::helpClicked);
     volumeChanged();
 }
 
 void OptionsWindow::buildButtons() {
-    okButton = makeButton(this, QStringLiteral("ОК"), 5, 81);
-    cancelButton = makeButton(this, QStringLiteral("Отмена"), 93, 89);
-    applyButton = makeButton(this, QStringLiteral("Применить"), 189, 75);
-    defaultsButton = makeButton(this, QStringLiteral("По умолчанию"), 269, 82);
-    defaultsButton->setToolTip(QStringLiteral("Выставить все установки по умолчанию"));
+    okButton = makeButton(this, 5, 81);
+    cancelButton = makeButton(this, 93, 89);
+    applyButton = makeButton(this, 189, 75);
+    defaultsButton = makeButton(this, 269, 82);
     connect(okButton, &QPushButton::clicked, this, &OptionsWindow::okClicked);
     connect(cancelButton, &QPushButton::clicked, this, &OptionsWindow::cancelClicked);
     connect(applyButton, &QPushButton::clicked, this, &OptionsWindow::applyClicked);
     connect(defaultsButton, &QPushButton::clicked, this, &OptionsWindow::defaultsClicked);
 }
 
+void OptionsWindow::retranslate() {
+    setWindowTitle(tr("Опции"));
+    if (!pages) return;
+    pages->setTabText(pages->indexOf(generalPage), tr("Общие"));
+    player1NameLabel->setCaption(tr("Имя игрока 1:"));
+    player2NameLabel->setCaption(tr("Имя игрока 2:"));
+    botNameLabel->setCaption(tr("Имя БОТа:"));
+    courtLabel->setCaption(tr("Выбор корта:"));
+    grassCourtChoice->setText(tr("травяной корт"));
+    sandCourtChoice->setText(tr("песчаный корт"));
+
+    pages->setTabText(pages->indexOf(controlsPage), tr("Управление"));
+    player1Heading->setCaption(tr("Игрок 1:"));
+    player2Heading->setCaption(tr("Игрок 2:"));
+    movesHeading->setCaption(tr("Движения:"));
+    strokesHeading->setCaption(tr("Простые удары"));
+    spinStrokesHeading->setCaption(tr("Крученые удары"));
+    for (const KeyRow &row : kKeyRows) {
+        QLabel *label = this->*row.label;
+        label->setText(tr(row.caption));
+        // Each label is as wide as its caption and stands in the middle between the two columns.
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        label->setGeometry(174 - width / 2, row.top + 2, width, 17);
+    }
+
+    pages->setTabText(pages->indexOf(soundPage), tr("Мультимедиа"));
+    soundCheckBox->setText(tr("Звуки в игре"));
+    swingDelayGroup->setTitle(tr("Задержка анимаций игры"));
+    swingDelaySlider->setToolTip(tr("Чем больше значение - тем медленнее анимация"));
+
+    pages->setTabText(pages->indexOf(extrasPage), tr("Дополнительно"));
+    botStrengthLabel->setCaption(tr("Сила бота:"));
+    const char *const bots[] = {QT_TR_NOOP("Точный"), QT_TR_NOOP("Сильный"), QT_TR_NOOP("Средний"),
+                                QT_TR_NOOP("Лёгкий"), QT_TR_NOOP("Новичок")};
+    for (int i = 0; i < int(std::size(bots)); ++i) botStrengthBox->setItemText(i, tr(bots[i]));
+    volumeGroup->setTitle(tr("Громкость"));
+    windowSizeLabel->setCaption(tr("Размер окна:"));
+    const char *const sizes[] = {QT_TR_NOOP("1×"), QT_TR_NOOP("1,5×"), QT_TR_NOOP("2×"),
+                                 QT_TR_NOOP("По размеру экрана")};
+    for (int i = 0; i < 4; ++i) windowSizeBox->setItemText(i, tr(sizes[i]));
+    windowSizeNote->setText(tr("Размер окна меняется при следующем запуске."));
+    helpButton->setText(tr("Как играть"));
+    languageLabel->setCaption(tr("Язык:"));
+
+    okButton->setText(tr("ОК"));
+    cancelButton->setText(tr("Отмена"));
+    applyButton->setText(tr("Применить"));
+    defaultsButton->setText(tr("По умолчанию"));
+    defaultsButton->setToolTip(tr("Выставить все установки по умолчанию"));
+}
+
+void OptionsWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
 settings::Extras OptionsWindow::extras() const {
     return {settings::BotStrength(botStrengthBox->currentIndex()), volumeSlider->value(),
-            settings::WindowSize(windowSizeBox->currentIndex())};
+            settings::WindowSize(windowSizeBox->currentIndex()),
+            settings::Language(languageBox->currentIndex())};
 }
 
 void OptionsWindow::showExtras(const settings::Extras &extras) {
     botStrengthBox->setCurrentIndex(int(extras.bot));
     volumeSlider->setValue(extras.volume);
     windowSizeBox->setCurrentIndex(int(extras.size));
+    languageBox->setCurrentIndex(int(extras.language));
 }
 
 std::array<QComboBox *, 18> OptionsWindow::keyBoxes() const {
@@ -541,6 +607,8 @@ void OptionsWindow::save() {
         platform::fail(QStringLiteral("Cannot create file %1. %2")
                            .arg(platform::quoted(settings::kExtrasFileName), *reason));
     platform::setSoundVolume(chosen.volume);
+    // Every window, this one too, speaks the chosen language from now on.
+    useLanguage(chosen.language);
 }
 
 void OptionsWindow::okClicked() {

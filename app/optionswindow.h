@@ -88,6 +88,8 @@ class OptionsWindow : public QWidget {
     QComboBox *windowSizeBox;  // «Размер окна», in the order of settings::WindowSize
     QLabel *windowSizeNote;    // when a new size takes effect
     QPushButton *helpButton;   // «Как играть»
+    platform::DecoratedLabel *languageLabel;
+    QComboBox *languageBox;  // «Язык», in the order of settings::Language
 
     QPushButton *okButton;        // "ОК"
     QPushButton *cancelButton;    // "Отмена"
@@ -99,6 +101,8 @@ class OptionsWindow : public QWidget {
 
     // Builds the controls once; showing the dialog does it first.
     void build();
+    // The captions in the language in use.
+    void retranslate();
     void setVisible(bool visible) override;
 
     // The key boxes in the order of their settings lines.
@@ -125,6 +129,7 @@ class OptionsWindow : public QWidget {
     void titleWanted();
 
   protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

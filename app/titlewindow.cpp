@@ -10,6 +10,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,9 +19,8 @@
 
 namespace {
 
-QPushButton *makeButton(QWidget *parent, const QString &caption, int left, int top, int width,
-                        void (TitleWindow::*handler)()) {
-    auto *b = new QPushButton(caption, parent);
+QPushButton *makeButton(QWidget *parent, int left, int top, int width, void (TitleWindow::*handler)()) {
+    auto *b = new QPushButton(parent);
     b->setGeometry(left, top, width, 25);
     QObject::connect(b, &QPushButton::clicked, static_cast<TitleWindow *>(parent), handler);
     return b;
@@ -50,12 +50,12 @@ TitleWindow::TitleWindow(settings::SettingsLines &lines) : settings(lines) {
     picture->setGeometry(0, 0, 489, 377);
     picture->setPixmap(titlePicture(devicePixelRatioF()));
 
-    newMatchButton =
-        makeButton(this, QStringLiteral("Новая игра"), 176, 120, 153, &TitleWindow::newMatchClicked);
-    optionsButton = makeButton(this, QStringLiteral("Опции"), 192, 160, 121, &TitleWindow::optionsClicked);
-    resumeButton = makeButton(this, QStringLiteral("Продолжить"), 184, 200, 137, &TitleWindow::resumeClicked);
-    exitButton = makeButton(this, QStringLiteral("Выход"), 208, 248, 81, &TitleWindow::exitClicked);
-    creditsButton = makeButton(this, QStringLiteral("Создатели"), 408, 344, 75, &TitleWindow::creditsClicked);
+    newMatchButton = makeButton(this, 176, 120, 153, &TitleWindow::newMatchClicked);
+    optionsButton = makeButton(this, 192, 160, 121, &TitleWindow::optionsClicked);
+    resumeButton = makeButton(this, 184, 200, 137, &TitleWindow::resumeClicked);
+    exitButton = makeButton(this, 208, 248, 81, &TitleWindow::exitClicked);
+    creditsButton = makeButton(this, 408, 344, 75, &TitleWindow::creditsClicked);
+    retranslate();
     resumeButton->setEnabled(false);
     setTabOrder(newMatchButton, optionsButton);
     setTabOrder(optionsButton, resumeButton);
@@ -64,6 +64,19 @@ TitleWindow::TitleWindow(settings::SettingsLines &lines) : settings(lines) {
 }
 
 TitleWindow::~TitleWindow() = default;
+
+void TitleWindow::retranslate() {
+    newMatchButton->setText(tr("Новая игра"));
+    optionsButton->setText(tr("Опции"));
+    resumeButton->setText(tr("Продолжить"));
+    exitButton->setText(tr("Выход"));
+    creditsButton->setText(tr("Создатели"));
+}
+
+void TitleWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
 
 void TitleWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
@@ -125,8 +138,7 @@ void TitleWindow::newMatchClicked() {
 
 void TitleWindow::exitClicked() {
     platform::guarded(this, __func__, [this] {
-        if (platform::askOkCancel(QStringLiteral("Вы уверены, что хотите выйти?"), QStringLiteral("Выход")))
-            close();
+        if (platform::askOkCancel(tr("Вы уверены, что хотите выйти?"), tr("Выход"))) close();
     });
 }
 

@@ -31,6 +31,8 @@ class TitleWindow : public QWidget {
     void shown();
     void optionsClicked();
     void creditsClicked();
+    // The captions in the language in use.
+    void retranslate();
 
   Q_SIGNALS:
     void resumeWanted();
@@ -41,6 +43,7 @@ class TitleWindow : public QWidget {
     void helpWanted(QWidget *over);
 
   protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "app/creditswindow.h"
 #include "app/helpdialog.h"
+#include "app/language.h"
 #include "app/netgamewindow.h"
 #include "app/newmatchdialog.h"
 #include "app/optionswindow.h"
@@ -13,6 +14,7 @@
 #include "platform/core/integers.h"
 #include "platform/sound/waveplayer.h"
 #include "platform/text/cp1251.h"
+#include "settings/extras.h"
 #include "settings/keylines.h"
 
 #include <QPushButton>
@@ -100,6 +102,8 @@ void openNetworkGame(Windows &w) {
 }
 
 void createWindows() {
+    // The windows are worded as they are made, in the language the options last saved.
+    useLanguage(settings::loadExtras().language);
     g_windows = new Windows;
     Windows &w = *g_windows;
     w.title = new TitleWindow(w.settings);

@@ -8,7 +8,7 @@
 #   netplay  what two real games on one X server need to play each other (tests/netplay_processes.sh).
 set -euo pipefail
 
-play=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libenet-dev
+play=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libsdl2-dev libenet-dev
       libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-xkb-dev xkb-data
       fonts-liberation fonts-comic-neue fonts-dejavu-core)
 # cpack's DEB generator reads the file types with file and the libraries' packages with dpkg-shlibdeps.

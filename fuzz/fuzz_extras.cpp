@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 "an unknown bot");
     fuzz::check(int(read.size) >= 0 && int(read.size) <= int(settings::WindowSize::FitScreen),
                 "an unknown size");
+    fuzz::check(read.language == settings::Language::Russian || read.language == settings::Language::English,
+                "an unknown language");
     fuzz::check(read.volume >= 0 && read.volume <= settings::kMaxVolume, "a volume out of range");
     fuzz::check(!settings::saveExtras(read, path), "the file cannot be written");
     fuzz::check(settings::loadExtras(path) == read, "a written file reads otherwise");

@@ -63,7 +63,7 @@ def settings_corpora():
 def extras_corpus():
     d = folder("fuzz_extras")
     put(d, "empty", b"")
-    put(d, "every-value", b"bot=strong\nvolume=35\nsize=screen\n")
+    put(d, "every-value", b"bot=strong\nvolume=35\nsize=screen\nlanguage=en\n")
     put(d, "crlf-spaces", b"  size = 1.5 \r\nvolume= 70\r\nbot =easy")
     put(d, "bom", b"\xef\xbb\xbfbot=medium\n")
     put(d, "junk", b"bot=hard\nvolume=101\n=5\nvolume\nsize=2x\n\x00\xff=\x80\nvolume=-0\nbo")

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -138,8 +139,8 @@ CourtWindow::CourtWindow(ScorePanel &panel)
     setUpPicture(sandCourt, ":/court_sand.jpg", true);
     setUpPicture(grassCourt, ":/court_grass.jpg", false);
     const QFont nameFont = platform::windowsFont(QStringLiteral("Comic Sans MS"), 13, platform::Bold);
-    setUpLabel(player2Name, 16, 16, QStringLiteral("Игрок 2"), nameFont, Qt::white);
-    setUpLabel(player1Name, 16, 592, QStringLiteral("Игрок 1"), nameFont, Qt::white);
+    setUpLabel(player2Name, 16, 16, tr("Игрок 2"), nameFont, Qt::white);
+    setUpLabel(player1Name, 16, 592, tr("Игрок 1"), nameFont, Qt::white);
     setUpLabel(serviceMessage, 96, 256, QString(),
                platform::windowsFont(QStringLiteral("Times New Roman"), 48),
                palette().color(QPalette::WindowText));
@@ -173,6 +174,7 @@ void CourtWindow::driverEnded() {
 }
 
 void CourtWindow::showNames(const QString &player1, const QString &player2) {
+    named_ = true;
     player1Name.Caption = player1;
     player2Name.Caption = player2;
     panel_.showNames(player1, player2);
@@ -441,13 +443,29 @@ void CourtWindow::showCapsNote() {
     if (blocked && capsNote.Caption.isEmpty()) {
         capsNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
         capsNote.Color = Qt::white;
-        capsNote.Caption = QStringLiteral("Caps Lock");
+        capsNote.Caption = tr("Caps Lock");
         const QRect r = capsNote.textRect().translated(-capsNote.Left, -capsNote.Top);
         capsNote.Left = 513 - r.right();
         capsNote.Top = 595;
     }
     capsNote.Visible = blocked;
     syncView();
+}
+
+void CourtWindow::retranslate() {
+    if (!named_) {
+        player2Name.Caption = tr("Игрок 2");
+        player1Name.Caption = tr("Игрок 1");
+    }
+    if (!serviceMessage.Caption.isEmpty()) serviceMessage.Caption = tr("Переход подачи");
+    // Laid out afresh for its new width when it shows.
+    capsNote.Caption.clear();
+    showCapsNote();
+}
+
+void CourtWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 void CourtWindow::shown() {
@@ -498,7 +516,7 @@ void CourtWindow::carryOut(const MatchEvent &e) {
             figures_.load(FigureLook::Figure(e.a), FigureLook::Shown(e.b), e.value);
             break;
         case MatchEventKind::ServiceChange:
-            serviceMessage.Caption = e.a ? QStringLiteral("Переход подачи") : QString();
+            serviceMessage.Caption = e.a ? tr("Переход подачи") : QString();
             break;
         case MatchEventKind::GameShown:
             break;
@@ -513,13 +531,11 @@ void CourtWindow::carryOut(const MatchEvent &e) {
             break;
         case MatchEventKind::MatchOver:
             if (e.a == 1)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
-                                      platform::quoted(panel_.name(1)));
+                platform::ShowMessage(tr("Игра окончена. Победил ") + platform::quoted(panel_.name(1)));
             else if (e.a == 2)
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победил ") +
-                                      platform::quoted(panel_.name(2)));
+                platform::ShowMessage(tr("Игра окончена. Победил ") + platform::quoted(panel_.name(2)));
             else
-                platform::ShowMessage(QStringLiteral("Игра окончена. Победила дружба"));
+                platform::ShowMessage(tr("Игра окончена. Победила дружба"));
             break;
         case MatchEventKind::ResumeOff:
             Q_EMIT resumeAvailable(false);
@@ -546,7 +562,7 @@ void CourtWindow::followValue() {
     const Match &m = match();
     for (const Side &side : m.sides)
         for (const FigurePicture *fig : {&side.racketRight, &side.racketLeft}) figures_.follow(fig->Picture);
-    serviceMessage.Caption = m.serviceChange ? QStringLiteral("Переход подачи") : QString();
+    serviceMessage.Caption = m.serviceChange ? tr("Переход подачи") : QString();
 }
 
 void CourtWindow::showNote(const QString &text) {

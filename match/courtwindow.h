@@ -117,6 +117,8 @@ class CourtWindow : public QWidget, public MatchView {
 
     // Shows or hides the Caps Lock note for the keyboard's state and the bindings in force.
     void showCapsNote();
+    // The captions in the language in use; names once shown stay as typed.
+    void retranslate();
 
   Q_SIGNALS:
     // The title window is wanted back.
@@ -127,6 +129,7 @@ class CourtWindow : public QWidget, public MatchView {
     void helpWanted(QWidget *over);
 
   protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -164,6 +167,7 @@ class CourtWindow : public QWidget, public MatchView {
     QRect fullScreenArea_;
     bool sized_ = false;
     bool fullScreen_ = false;
+    bool named_ = false;
     void repaintWhole();
     std::array<Look, kLooks> currentLooks() const;
     bool nothingCanMove() const;

@@ -1,5 +1,6 @@
 #include "match/networkmatch.h"
 
+#include "match/wording.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
@@ -234,7 +235,7 @@ void NetworkMatch::timerTick() {
     send();
     if (const auto at = rollback_.mismatch()) {
         qCWarning(platform::logNet, "the two games differ after %u ticks", *at);
-        endMatch(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+        endMatch(tr("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         return;
     }
     show();
@@ -267,9 +268,9 @@ void NetworkMatch::received(const net::Message &message) {
     } else if (const auto *end = std::get_if<net::End>(&message)) {
         partnerOver_ = true;
         if (end->reason == net::EndReason::Desync && !over_)
-            endMatch(QStringLiteral("Игры разошлись: матч остановлен."), net::EndReason::Desync);
+            endMatch(tr("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         else if (end->reason == net::EndReason::Left && !over_)
-            endMatch(net::troubleText(net::Trouble::Left), net::EndReason::Left);
+            endMatch(troubleText(net::Trouble::Left), net::EndReason::Left);
         else if (over_)
             finish();
     }
@@ -282,7 +283,7 @@ void NetworkMatch::failed(net::Trouble trouble) {
         finish();
         return;
     }
-    endMatch(net::troubleText(trouble), net::EndReason::Left);
+    endMatch(troubleText(trouble), net::EndReason::Left);
 }
 
 void NetworkMatch::pause() {
@@ -313,7 +314,7 @@ void NetworkMatch::resume() {
     if (partnerResumed_)
         startLead();
     else
-        view_.showNote(QStringLiteral("Ждём второго игрока…"));
+        view_.showNote(tr("Ждём второго игрока…"));
 }
 
 void NetworkMatch::startLead() {

@@ -3,6 +3,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/messages.h"
 
+#include <QCoreApplication>
+
 ReplayMatch::ReplayMatch(const Replay &replay, MatchView &view, std::function<void()> onEnd)
     : player_(replay), view_(view), onEnd_(std::move(onEnd)) {}
 
@@ -40,7 +42,8 @@ void ReplayMatch::tick() {
     if (result == ReplayPlayer::Result::Mismatch)
         platform::showErrorBox(
             platform::kAppTitle,
-            QStringLiteral("Игра по записи разошлась с записанной на такте %1.").arg(player_.ticksRun()));
+            QCoreApplication::translate("ReplayMatch", "Игра по записи разошлась с записанной на такте %1.")
+                .arg(player_.ticksRun()));
     if (closes || result != ReplayPlayer::Result::Ticked) {
         stop();
         return;

@@ -7,6 +7,7 @@
 #include "platform/ui/windowstyle.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -96,8 +97,8 @@ ScorePanel::ScorePanel() {
     bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     bevel2->setGeometry(0, 16, 129, 2);
 
-    player1Name = makeLabel<NameLabel>(this, 8, 3, QStringLiteral("Игрок 1"));
-    player2Name = makeLabel<NameLabel>(this, 8, 18, QStringLiteral("Игрок 2"));
+    player1Name = makeLabel<NameLabel>(this, 8, 3, tr("Игрок 1"));
+    player2Name = makeLabel<NameLabel>(this, 8, 18, tr("Игрок 2"));
     // A name may run under the score cells but is never clipped before the panel's edge.
     player1Name->setFixedSize(width() - 8, 14);
     player2Name->setFixedSize(width() - 8, 14);
@@ -155,8 +156,20 @@ QLabel *ScorePanel::cell(int player, int game) const {
 }
 
 void ScorePanel::showNames(const QString &player1, const QString &player2) {
+    named_ = true;
     player1Name->setText(player1);
     player2Name->setText(player2);
+}
+
+void ScorePanel::retranslate() {
+    if (named_) return;
+    player1Name->setText(tr("Игрок 1"));
+    player2Name->setText(tr("Игрок 2"));
+}
+
+void ScorePanel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 QString ScorePanel::name(int player) const {

@@ -40,6 +40,8 @@ class ScorePanel : public QWidget {
     void markServer(int player);
 
     void shown();
+    // Until the names are shown, "player 1" and "player 2" in the language in use.
+    void retranslate();
     // Stands centred above the court wherever and however large it is shown, at the court's scale, and in
     // front of it.
     void placeAbove(const QRect &courtOnScreen, qreal scale, QWindow *court);
@@ -52,6 +54,7 @@ class ScorePanel : public QWidget {
     void showing();
 
   protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
   private:
@@ -65,4 +68,5 @@ class ScorePanel : public QWidget {
     QList<Design> design_;
     qreal scale_ = 1;
     QStyle *marks_ = nullptr;
+    bool named_ = false;  // names were shown: they stay as typed
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/timer.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -77,26 +78,6 @@ bool halfOpen(const ENetPeer &peer) {
 
 }  // namespace
 
-QString troubleText(Trouble trouble) {
-    switch (trouble) {
-        case Trouble::WrongCode:
-            return QStringLiteral("Неверный код игры.");
-        case Trouble::OtherVersion:
-            return QStringLiteral("У другого игрока другая версия игры.");
-        case Trouble::AlreadyGuest:
-            return QStringLiteral("К этой игре уже подключился другой игрок.");
-        case Trouble::NoHost:
-            return QStringLiteral("По этому адресу игра не отвечает.");
-        case Trouble::Lost:
-            return QStringLiteral("Соединение потеряно");
-        case Trouble::HostCancelled:
-            break;
-        case Trouble::Left:
-            return QStringLiteral("Второй игрок вышел из игры.");
-    }
-    return {};
-}
-
 Session::Session(Role role, ENetHost *host) : role_(role), host_(host) {
     clock_.start();
     host_->maximumPacketSize = kMaxPacket;
@@ -137,7 +118,10 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, c
         h = enet_host_create(&address, kPeers, kChannelCount, 0, 0);
     }
     if (h == nullptr) {
-        if (error) *error = QStringLiteral("Не удалось открыть порт %1: он занят или недоступен.").arg(port);
+        if (error)
+            *error = QCoreApplication::translate("net::Session",
+                                                 "Не удалось открыть порт %1: он занят или недоступен.")
+                         .arg(port);
         return nullptr;
     }
     std::unique_ptr<Session> s(new Session(Role::Host, h));
@@ -156,12 +140,13 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     to.port = port;
     const QByteArray name = address.trimmed().toLatin1();
     if (!startEnet() || name.isEmpty() || enet_address_set_host(&to, name.constData()) != 0) {
-        if (error) *error = QStringLiteral("Неверный адрес: %1").arg(address);
+        if (error) *error = QCoreApplication::translate("net::Session", "Неверный адрес: %1").arg(address);
         return nullptr;
     }
     ENetHost *h = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
     if (h == nullptr) {
-        if (error) *error = QStringLiteral("Не удалось открыть сетевое соединение.");
+        if (error)
+            *error = QCoreApplication::translate("net::Session", "Не удалось открыть сетевое соединение.");
         return nullptr;
     }
     std::unique_ptr<Session> s(new Session(Role::Guest, h));
@@ -173,7 +158,8 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     s->calleePort_ = to.port;
     s->partner_ = enet_host_connect(h, &to, kChannelCount, 0);
     if (s->partner_ == nullptr) {
-        if (error) *error = QStringLiteral("Не удалось открыть сетевое соединение.");
+        if (error)
+            *error = QCoreApplication::translate("net::Session", "Не удалось открыть сетевое соединение.");
         return nullptr;
     }
     s->waitingSince_ = s->clock_.elapsed();

@@ -179,9 +179,6 @@ class Session : public QObject {
     QTimer *timer_ = nullptr;
 };
 
-// The text of the box that tells the player; the window that shows it words HostCancelled.
-QString troubleText(Trouble trouble);
-
 }  // namespace net
 
 Q_DECLARE_METATYPE(net::Trouble)

@@ -136,20 +136,6 @@ bool sameValue(const Match &a, const Match &b) {
 
 }  // namespace
 
-QString refusalText(ReplayRefusal refusal) {
-    switch (refusal) {
-        case ReplayRefusal::OtherVersion:
-            return QStringLiteral("Запись сделана другой версией игры.");
-        case ReplayRefusal::Broken:
-            return QStringLiteral("Запись повреждена.");
-        case ReplayRefusal::TooLarge:
-            return QStringLiteral("Запись слишком велика.");
-        case ReplayRefusal::Unreadable:
-            return QStringLiteral("Запись не читается.");
-    }
-    return {};
-}
-
 QString replayProgramVersion() {
     return QStringLiteral(ZINTRA_VERSION);
 }

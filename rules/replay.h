@@ -50,10 +50,9 @@ struct Replay {
     std::int64_t ticks = 0;
 };
 
+// Why a replay cannot be played; the windows word it (match/wording.h).
 enum class ReplayRefusal : std::uint8_t { OtherVersion, Broken, TooLarge, Unreadable };
 
-// The box that says why a replay cannot be played.
-QString refusalText(ReplayRefusal refusal);
 // This program's version, as its replays name it.
 QString replayProgramVersion();
 

@@ -16,6 +16,7 @@ namespace {
 // The words the file uses for each choice, in the enums' order.
 constexpr std::array<const char *, 5> kBotWords{"exact", "strong", "medium", "easy", "beginner"};
 constexpr std::array<const char *, 4> kSizeWords{"1", "1.5", "2", "screen"};
+constexpr std::array<const char *, 2> kLanguageWords{"ru", "en"};
 
 template <typename Enum, std::size_t N>
 bool readWord(const QByteArray &value, const std::array<const char *, N> &words, Enum &to) {
@@ -46,6 +47,8 @@ Extras loadExtras(const QString &path) {
             readWord(value, kBotWords, extras.bot);
         } else if (name == "size") {
             readWord(value, kSizeWords, extras.size);
+        } else if (name == "language") {
+            readWord(value, kLanguageWords, extras.language);
         } else if (name == "volume") {
             bool ok = false;
             const int volume = value.toInt(&ok);
@@ -60,6 +63,7 @@ QByteArray extrasText(const Extras &extras) {
     text += QByteArray("bot=") + kBotWords[std::size_t(extras.bot)] + '\n';
     text += "volume=" + QByteArray::number(extras.volume) + '\n';
     text += QByteArray("size=") + kSizeWords[std::size_t(extras.size)] + '\n';
+    text += QByteArray("language=") + kLanguageWords[std::size_t(extras.language)] + '\n';
     return text;
 }
 

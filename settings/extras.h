@@ -15,6 +15,8 @@ inline const QString kExtrasFileName = QStringLiteral("zintra-extra.ini");
 enum class BotStrength { Exact, Strong, Medium, Easy, Beginner };
 // «Размер окна»: the court's scale, or as large as the screen allows.
 enum class WindowSize { One, OneAndHalf, Two, FitScreen };
+// «Язык»: the windows' language. Russian is the game's own; English comes from the translation built in.
+enum class Language { Russian, English };
 
 inline constexpr int kMaxVolume = 100;
 
@@ -22,6 +24,7 @@ struct Extras {
     BotStrength bot = BotStrength::Exact;
     int volume = kMaxVolume;  // «Громкость», in per cent
     WindowSize size = WindowSize::One;
+    Language language = Language::Russian;
     bool operator==(const Extras &) const = default;
 };
 

@@ -2,6 +2,8 @@
 
 #include "settings/keylines.h"
 
+#include <QCoreApplication>
+
 namespace settings {
 
 namespace {
@@ -9,13 +11,13 @@ namespace {
 QString arrowName(KeyRole role) {
     switch (role) {
         case KeyRole::Up:
-            return QStringLiteral("Стрелка вверх");
+            return QCoreApplication::translate("settings::keyName", "Стрелка вверх");
         case KeyRole::Down:
-            return QStringLiteral("Стрелка вниз");
+            return QCoreApplication::translate("settings::keyName", "Стрелка вниз");
         case KeyRole::Left:
-            return QStringLiteral("Стрелка влево");
+            return QCoreApplication::translate("settings::keyName", "Стрелка влево");
         default:
-            return QStringLiteral("Стрелка вправо");
+            return QCoreApplication::translate("settings::keyName", "Стрелка вправо");
     }
 }
 
@@ -23,25 +25,25 @@ QString arrowName(KeyRole role) {
 QString markName(platform::AnsiChar c) {
     switch (c) {
         case '.':
-            return QStringLiteral("точка");
+            return QCoreApplication::translate("settings::keyName", "точка");
         case ',':
-            return QStringLiteral("запятая");
+            return QCoreApplication::translate("settings::keyName", "запятая");
         case ';':
-            return QStringLiteral("точка с запятой");
+            return QCoreApplication::translate("settings::keyName", "точка с запятой");
         case ':':
-            return QStringLiteral("двоеточие");
+            return QCoreApplication::translate("settings::keyName", "двоеточие");
         case '\'':
-            return QStringLiteral("апостроф");
+            return QCoreApplication::translate("settings::keyName", "апостроф");
         case '"':
-            return QStringLiteral("кавычки");
+            return QCoreApplication::translate("settings::keyName", "кавычки");
         case '`':
-            return QStringLiteral("обратный апостроф");
+            return QCoreApplication::translate("settings::keyName", "обратный апостроф");
         case '-':
-            return QStringLiteral("минус");
+            return QCoreApplication::translate("settings::keyName", "минус");
         case '/':
-            return QStringLiteral("косая черта");
+            return QCoreApplication::translate("settings::keyName", "косая черта");
         case '\\':
-            return QStringLiteral("обратная косая черта");
+            return QCoreApplication::translate("settings::keyName", "обратная косая черта");
         default:
             return QString();
     }
@@ -66,9 +68,9 @@ QString keyName(KeyRole role, platform::AnsiChar stored) {
         case 8:
             return QStringLiteral("Backspace");
         case ' ':
-            return QStringLiteral("Пробел");
+            return QCoreApplication::translate("settings::keyName", "Пробел");
         case 127:
-            return QStringLiteral("код 127");
+            return QCoreApplication::translate("settings::keyName", "код 127");
         default:
             break;
     }

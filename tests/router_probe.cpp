@@ -13,6 +13,7 @@
 //   router_probe join ADDRESS PORT CODE  a guest's session: prints "established: HOST" or "failed".
 
 #include "app/netgamewindow.h"
+#include "match/wording.h"
 #include "net/router.h"
 #include "net/session.h"
 #include "platform/core/messages.h"
@@ -148,7 +149,7 @@ int join(const QStringList &args) {
     });
     QObject::connect(session.get(), &net::Session::failed, session.get(), [&rc](net::Trouble t) {
         if (rc == 0) return;  // the host may go first once it is done
-        say(QStringLiteral("failed: ") + net::troubleText(t));
+        say(QStringLiteral("failed: ") + troubleText(t));
         QCoreApplication::quit();
     });
     QCoreApplication::exec();

@@ -3,6 +3,7 @@
 
 #include "app/optionswindow.h"
 #include "app/titlewindow.h"
+#include "platform/ui/labels.h"
 #include "settings/extras.h"
 #include "tests/fixture.h"
 
@@ -16,6 +17,7 @@
 
 using settings::BotStrength;
 using settings::Extras;
+using settings::Language;
 using settings::WindowSize;
 
 Q_DECLARE_METATYPE(settings::Extras)
@@ -25,7 +27,7 @@ namespace {
 const QString kExtras = QStringLiteral("zintra-extra.ini");
 
 // Values that differ from the defaults in every field.
-const Extras kChanged{BotStrength::Medium, 35, WindowSize::FitScreen};
+const Extras kChanged{BotStrength::Medium, 35, WindowSize::FitScreen, Language::English};
 
 }  // namespace
 
@@ -54,8 +56,8 @@ void TstExtras::fileRead_data() {
     QTest::addColumn<Extras>("read");
     const Extras defaults;
     QTest::newRow("empty") << QByteArray() << defaults;
-    QTest::newRow("every value") << QByteArray("bot=strong\nvolume=0\nsize=2\n")
-                                 << Extras{BotStrength::Strong, 0, WindowSize::Two};
+    QTest::newRow("every value") << QByteArray("bot=strong\nvolume=0\nsize=2\nlanguage=en\n")
+                                 << Extras{BotStrength::Strong, 0, WindowSize::Two, Language::English};
     QTest::newRow("CR LF, spaces, any order, no last line end")
         << QByteArray("  size = 1.5 \r\nvolume= 70\r\nbot =easy")
         << Extras{BotStrength::Easy, 70, WindowSize::OneAndHalf};
@@ -68,13 +70,18 @@ void TstExtras::fileRead_data() {
     QTest::newRow("the last of repeated names")
         << QByteArray("bot=easy\nbot=strong\n") << Extras{BotStrength::Strong, 100, WindowSize::One};
     QTest::newRow("unknown words and names, out of range")
-        << QByteArray("bot=hard\nvolume=101\nsize=3\ncolour=red\nvolume=-1\n") << defaults;
+        << QByteArray("bot=hard\nvolume=101\nsize=3\ncolour=red\nvolume=-1\nlanguage=english\nlanguage=de\n")
+        << defaults;
+    QTest::newRow("the language alone, the others their defaults")
+        << QByteArray("language = en\r\n")
+        << Extras{BotStrength::Exact, 100, WindowSize::One, Language::English};
+    QTest::newRow("the language named again") << QByteArray("language=en\nlanguage=ru\n") << defaults;
     QTest::newRow("partial lines") << QByteArray("bot=\nvolume\n=50\nsize=2x\nvolume=4 0\nvolume=12.5\nbo")
                                    << defaults;
     QTest::newRow("good lines among junk")
         << QByteArray("\x01\xff\xfe=\x80\nvolume=60\n") + QByteArray(3, '\0') + "\nsize=screen\n\x90\x91"
         << Extras{BotStrength::Exact, 60, WindowSize::FitScreen};
-    QTest::newRow("another case") << QByteArray("BOT=Easy\nVolume=5\n") << defaults;
+    QTest::newRow("another case") << QByteArray("BOT=Easy\nVolume=5\nlanguage=EN\nLanguage=en\n") << defaults;
 }
 
 // What a line does not say well is the default; nothing is reported.
@@ -117,7 +124,7 @@ void TstExtras::roundTrip_data() {
     for (int bot = 0; bot < 5; ++bot)
         for (int size = 0; size < 4; ++size)
             QTest::addRow("bot %d, size %d", bot, size)
-                << Extras{BotStrength(bot), bot * 33 % 101, WindowSize(size)};
+                << Extras{BotStrength(bot), bot * 33 % 101, WindowSize(size), Language((bot + size) % 2)};
     QTest::newRow("silent") << Extras{BotStrength::Exact, 0, WindowSize::One};
 }
 
@@ -137,7 +144,7 @@ void TstExtras::nextSaveWritesItWhole() {
     QCOMPARE(read, (Extras{BotStrength::Exact, 20, WindowSize::One}));
     read.bot = BotStrength::Easy;
     QCOMPARE(settings::saveExtras(read), std::nullopt);
-    QCOMPARE(g.dir.read(kExtras), QByteArray("bot=easy\nvolume=20\nsize=1\n"));
+    QCOMPARE(g.dir.read(kExtras), QByteArray("bot=easy\nvolume=20\nsize=1\nlanguage=ru\n"));
     QCOMPARE(QDir(g.dir.path()).entryList({QStringLiteral("zintra-extra*")}), QStringList{kExtras});
 }
 
@@ -155,6 +162,10 @@ void TstExtras::pageAfterTheOthers() {
     for (int i = 0; i < options().windowSizeBox->count(); ++i) sizes << options().windowSizeBox->itemText(i);
     QCOMPARE(bots, (QStringList{"Точный", "Сильный", "Средний", "Лёгкий", "Новичок"}));
     QCOMPARE(sizes, (QStringList{"1×", "1,5×", "2×", "По размеру экрана"}));
+    QStringList languages;
+    for (int i = 0; i < options().languageBox->count(); ++i) languages << options().languageBox->itemText(i);
+    QCOMPARE(languages, (QStringList{"Русский", "English"}));
+    QCOMPARE(options().languageLabel->caption(), QStringLiteral("Язык:"));
     QCOMPARE(options().volumeSlider->minimum(), 0);
     QCOMPARE(options().volumeSlider->maximum(), 100);
     QCOMPARE(options().extras(), Extras{});
@@ -198,6 +209,7 @@ void TstExtras::savedBesideTheSettings() {
     options().botStrengthBox->setCurrentIndex(int(kChanged.bot));
     options().volumeSlider->setValue(kChanged.volume);
     options().windowSizeBox->setCurrentIndex(int(kChanged.size));
+    options().languageBox->setCurrentIndex(int(kChanged.language));
     if (ok)
         options().okClicked();
     else

@@ -6,6 +6,7 @@
 // only from the hosts file.
 
 #include "app/netgamewindow.h"
+#include "match/wording.h"
 #include "tests/fixture.h"
 
 #include <QClipboard>
@@ -436,7 +437,7 @@ void TestNetWindow::refusalKeepsTheJoinPage() {
     const net::Trouble trouble = why == u"wrong code" ? net::Trouble::WrongCode
                                  : why == u"no host"  ? net::Trouble::NoHost
                                                       : net::Trouble::AlreadyGuest;
-    QTRY_COMPARE_WITH_TIMEOUT(guest.joinStatus->text(), net::troubleText(trouble), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.joinStatus->text(), troubleText(trouble), 8000);
     QVERIFY(guest.isVisible());
     QCOMPARE(guest.pages->currentIndex(), 2);
     QCOMPARE(guest.addressEdit->text(), address);

@@ -5,6 +5,7 @@
 // stay playable: each must play through every one of its checksums to its end, after the very number of
 // ticks and with the very checksum that build measured (expected.txt).
 
+#include "match/wording.h"
 #include "rules/match.h"
 #include "rules/replay.h"
 

@@ -9,6 +9,7 @@
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "match/scorepanel.h"
+#include "match/wording.h"
 #include "platform/core/random.h"
 #include "rules/match.h"
 #include "rules/replay.h"

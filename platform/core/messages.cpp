@@ -1,5 +1,6 @@
 #include "platform/core/messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,12 +42,12 @@ bool showBox(const Box &box) {
         mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         mb.setDefaultButton(QMessageBox::Ok);
         mb.setEscapeButton(QMessageBox::Cancel);
-        mb.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        mb.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("platform::Box", "Отмена"));
     } else {
         mb.setStandardButtons(QMessageBox::Ok);
     }
-    // The buttons speak the game's language, as the system's own boxes would on a Russian desktop.
-    mb.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    // The buttons speak the game's language, as the system's own boxes would on a desktop in it.
+    mb.button(QMessageBox::Ok)->setText(QCoreApplication::translate("platform::Box", "ОК"));
     return mb.exec() == QMessageBox::Ok;
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+// The sentences for what the libraries below the windows report by a code: why a network session ended or
+// never began, why a replay cannot be played. Those libraries speak no language of their own; the windows
+// word their codes here, in the language in use.
+
+#include "net/session.h"
+#include "rules/replay.h"
+
+#include <QString>
+
+QString troubleText(net::Trouble trouble);
+// The box that says why a replay cannot be played.
+QString refusalText(ReplayRefusal refusal);
