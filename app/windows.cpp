@@ -54,7 +54,8 @@ void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &
     w.title->resumeButton->setEnabled(true);
     w.panel->clearPoints();
     // The names as they came, plain text; the host's is player 1's.
-    w.court->showNames(platform::fromCp1251(agreement.hostName), platform::fromCp1251(agreement.guestName));
+    const auto [host, guest] = netplay::shownNames(agreement);
+    w.court->showNames(host, guest);
     w.panel->markServer(agreement.firstServer == 0 ? 1 : 2);
     w.court->showCourt(agreement.court == net::Court::Grass);
     // It goes by itself once both sides are done with it, or with the court.

@@ -10,6 +10,16 @@
 
 namespace netplay {
 
+std::pair<QString, QString> shownNames(const net::Agreement &agreement) {
+    QString host = platform::fromCp1251(agreement.hostName);
+    QString guest = platform::fromCp1251(agreement.guestName);
+    if (host == guest) {
+        host += QStringLiteral(" (1)");
+        guest += QStringLiteral(" (2)");
+    }
+    return {host, guest};
+}
+
 MatchSetup matchSetup(const net::Agreement &agreement) {
     MatchSetup setup;
     setup.waitsInTicks = true;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace netplay {
@@ -31,6 +32,10 @@ inline constexpr int kLeadTicks = (2000 + platform::kTickPeriodMs - 1) / platfor
 // The match as both sides start it from the handshake: the host's court and swing delay, the first server,
 // and the agreed keys of both players.
 MatchSetup matchSetup(const net::Agreement &agreement);
+
+// The two names as the court, the score panel and the end's box show them, the host's first: as they came,
+// plain text; two players of one name are told apart by their numbers, those of the panel's rows.
+std::pair<QString, QString> shownNames(const net::Agreement &agreement);
 
 // Whether a sound of one run of a tick sounds now on the side that plays localPlayer (0 host, 1 guest).
 // This side's own strokes sound at once, on the tick's first run; the partner's once its keys are known,

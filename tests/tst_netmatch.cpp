@@ -4,6 +4,7 @@
 // the agreed characters each side's key translation gives. A point only guessed is never shown.
 
 #include "match/networkmatch.h"
+#include "platform/text/cp1251.h"
 #include "rules/match.h"
 #include "rules/netkeys.h"
 #include "rules/replay.h"
@@ -108,7 +109,37 @@ class TestNetMatch : public QObject {
     void recordingPlaysBack();
     void guessedPointIsNotShown_data();
     void guessedPointIsNotShown();
+    void namesToldApart_data();
+    void namesToldApart();
 };
+
+void TestNetMatch::namesToldApart_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("guest");
+    QTest::addColumn<QString>("shownHost");
+    QTest::addColumn<QString>("shownGuest");
+    QTest::newRow("two names") << QByteArray("Ann") << QByteArray("Bob") << "Ann"
+                               << "Bob";
+    QTest::newRow("one name") << platform::toCp1251(QStringLiteral("Андрей"))
+                              << platform::toCp1251(QStringLiteral("Андрей")) << QStringLiteral("Андрей (1)")
+                              << QStringLiteral("Андрей (2)");
+    QTest::newRow("one differs by case") << QByteArray("ann") << QByteArray("Ann") << "ann"
+                                         << "Ann";
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << " (1)"
+                                << " (2)";
+}
+
+// Where both players have one name, the panel and the end's box still tell them apart.
+void TestNetMatch::namesToldApart() {
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, guest);
+    net::Agreement a;
+    a.hostName = host;
+    a.guestName = guest;
+    const auto [shownHost, shownGuest] = netplay::shownNames(a);
+    QTEST(shownHost, "shownHost");
+    QTEST(shownGuest, "shownGuest");
+}
 
 void TestNetMatch::overALink_data() {
     QTest::addColumn<netsim::Conditions>("conditions");
