@@ -24,8 +24,11 @@ const QRect kScreen(0, 0, 1920, 1080);
 // What the window shows now, from its backing store, against the court painted whole.
 bool onScreenIsWhole() {
     QCoreApplication::processEvents();
-    const QImage shown =
-        courtWindow().screen()->grabWindow(courtWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = courtWindow()
+                             .screen()
+                             ->grabWindow(courtWindow().winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == whole;
 }
@@ -69,13 +72,23 @@ void CourtSizeTest::placement_data() {
                                      << QPoint(461, 52);
     QTest::newRow("1x stays on a small screen")
         << WindowSize::One << QRect(0, 0, 640, 480) << 1.0 << QRect(272, 85, 529, 622) << QPoint(461, 52);
-    QTest::newRow("1.5x, the place times 1.5")
-        << WindowSize::OneAndHalf << kScreen << 1.5 << QRect(408, 128, 794, 933) << QPoint(692, 78);
-    // 128 + 933 passes 1040: the block moves up as far as it must.
-    QTest::newRow("1.5x moved onto the free area")
-        << WindowSize::OneAndHalf << withBar << 1.5 << QRect(408, 107, 794, 933) << QPoint(692, 57);
-    QTest::newRow("2x, the place times 2")
-        << WindowSize::Two << big << 2.0 << QRect(544, 170, 1058, 1244) << QPoint(922, 104);
+    // Centred: the court and the panel above it, 794 x 983 at 1.5x and 1058 x 1310 at 2x.
+    QTest::newRow("1.5x, 1920 x 1080")
+        << WindowSize::OneAndHalf << kScreen << 1.5 << QRect(563, 98, 794, 933) << QPoint(847, 48);
+    QTest::newRow("1.5x above a taskbar")
+        << WindowSize::OneAndHalf << withBar << 1.5 << QRect(563, 78, 794, 933) << QPoint(847, 28);
+    QTest::newRow("1.5x, 2560 x 1440")
+        << WindowSize::OneAndHalf << big << 1.5 << QRect(883, 278, 794, 933) << QPoint(1167, 228);
+    QTest::newRow("1.5x too large for 1366 x 768 gives way to the fit")
+        << WindowSize::OneAndHalf << QRect(0, 0, 1366, 768) << 768.0 / 655 << QRect(373, 39, 620, 729)
+        << QPoint(595, 0);
+    QTest::newRow("2x, 2560 x 1440") << WindowSize::Two << big << 2.0 << QRect(751, 131, 1058, 1244)
+                                     << QPoint(1129, 65);
+    QTest::newRow("2x, 3840 x 2160") << WindowSize::Two << QRect(0, 0, 3840, 2160) << 2.0
+                                     << QRect(1391, 491, 1058, 1244) << QPoint(1769, 425);
+    QTest::newRow("2x on a second screen, right of the first")
+        << WindowSize::Two << QRect(1920, 0, 2560, 1440) << 2.0 << QRect(2671, 131, 1058, 1244)
+        << QPoint(3049, 65);
     QTest::newRow("2x too large gives way to the fit")
         << WindowSize::Two << kScreen << fit1080 << QRect(524, 54, 872, 1026) << QPoint(836, 0);
     QTest::newRow("screen, centred") << WindowSize::FitScreen << kScreen << fit1080
@@ -99,10 +112,13 @@ void CourtSizeTest::placement() {
     QCOMPARE(p.window, court);
     const QSize panelSize(court::scaled(151, p.scale), court::scaled(36, p.scale));
     QCOMPARE(court::panelPlace(p.window, p.scale, panelSize), panel);
-    // The court and the panel above it stay on the free area, unless the size is 1x.
+    // The court and the panel above it stand on the free area, centred, unless the size is 1x.
     if (size != WindowSize::One) {
         QVERIFY(available.contains(p.window));
         QVERIFY(available.contains(QRect(panel, panelSize)));
+        const QRect block(QPoint(p.window.left(), panel.y()), p.window.bottomRight());
+        QVERIFY(qAbs((block.left() - available.left()) - (available.right() - block.right())) <= 1);
+        QVERIFY(qAbs((block.top() - available.top()) - (available.bottom() - block.bottom())) <= 1);
     }
 }
 
@@ -143,8 +159,8 @@ void CourtSizeTest::sizeReadAtTheFirstShowAndKept_data() {
     QTest::newRow("1") << QByteArray("size=1\n") << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
     QTest::newRow("junk") << QByteArray("size=3\n\x01\xff=") << QRect(272, 85, 529, 622)
                           << QRect(461, 52, 151, 36);
-    QTest::newRow("1.5") << QByteArray("bot=easy\nsize=1.5\n") << QRect(408, 128, 794, 933)
-                         << QRect(692, 78, 227, 54);
+    QTest::newRow("1.5") << QByteArray("bot=easy\nsize=1.5\n") << QRect(563, 98, 794, 933)
+                         << QRect(847, 48, 227, 54);
     QTest::newRow("2") << QByteArray("size=2\n") << QRect(524, 54, 872, 1026) << QRect(836, 0, 249, 59);
     QTest::newRow("screen") << QByteArray("size=screen\n") << QRect(524, 54, 872, 1026)
                             << QRect(836, 0, 249, 59);
@@ -192,7 +208,7 @@ void CourtSizeTest::fullScreenAndBack() {
     QTest::keyClick(&courtWindow(), Qt::Key_F11);
     QVERIFY(!courtWindow().fullScreenCourt());
     QCOMPARE(courtWindow().geometry(), windowed);
-    QCOMPARE(panel().geometry(), QRect(692, 78, 227, 54));
+    QCOMPARE(panel().geometry(), QRect(847, 48, 227, 54));
     QCOMPARE(played().sides[0].dx, p1DX);
     QVERIFY(onScreenIsWhole());
 }
@@ -228,7 +244,8 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
     QVERIFY(onScreenIsWhole());
     for (int tick = 1; tick <= 45; ++tick) {
         if (tick == 5) courtWindow().player1Name.Caption = QStringLiteral("НИН");
-        if (tick == 20) courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
+        if (tick == 20)
+            courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
         if (tick == 30) courtWindow().player2Name.Caption = QStringLiteral("Совсем другое имя");
         courtWindow().timerTick();
         courtWindow().local().setInterval(0);
@@ -255,7 +272,8 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
     picture.setDevicePixelRatio(1);
     QCOMPARE(two.copy(bare), picture.copy(bare));
 
-    const FigurePicture &figure = played().sides[0].racketRight.Visible ? played().sides[0].racketRight : played().sides[0].racketLeft;
+    const FigurePicture &figure =
+        played().sides[0].racketRight.Visible ? played().sides[0].racketRight : played().sides[0].racketLeft;
     // Only the figure's drawn pixels: the transparent ones show the court.
     const QImage bitmap = courtWindow().figureImage(figure.Picture.figure());
     int drawn = 0;
