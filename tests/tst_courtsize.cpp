@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +32,14 @@ bool onScreenIsWhole() {
                              .convertToFormat(QImage::Format_RGB32);
     const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == whole;
+}
+
+// The first pixel in `r` that is not `colour`, if any.
+std::optional<QPoint> firstNot(const QImage &image, const QRect &r, QRgb colour) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != colour) return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A match as the title starts it: the panel's show shows the court.
@@ -56,6 +65,8 @@ class CourtSizeTest : public QObject {
     void repaintLeavesNothingBehind_data();
     void repaintLeavesNothingBehind();
     void figuresAndBallAreBlocksAt2x();
+    void panelCellsStandInTheirRows_data();
+    void panelCellsStandInTheirRows();
     void namedZintraPanelAToolWindow();
 };
 
@@ -299,6 +310,52 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
                 for (int dx = 0; dx < 2; ++dx) QCOMPARE(two.pixel(2 * x + dx, 2 * y + dy), c);
         }
     QVERIFY(ballPixels > 20);
+}
+
+void CourtSizeTest::panelCellsStandInTheirRows_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("screen, 1080 high") << 1080.0 / 655;
+    QTest::newRow("screen, 1440 high") << 1440.0 / 655;
+}
+
+// Each score cell covers only its row's blue, never the box round the score or the line between the rows;
+// the digits of a row stand on one line, as tall in both rows.
+void CourtSizeTest::panelCellsStandInTheirRows() {
+    QFETCH(double, scale);
+    Game g;
+    panel().setScale(scale);
+    const QRgb blue = panel().palette().color(QPalette::Window).rgb();
+    QList<QLabel *> cells;
+    for (int player = 1; player <= 2; ++player)
+        for (int game = 1; game <= 3; ++game) cells.append(panel().cell(player, game));
+    for (QLabel *c : cells) c->hide();
+    const QImage under = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLabel *c : cells) c->show();
+    const QImage shown = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<std::pair<int, int>> digitRows;  // a row's digits from top to bottom
+    for (int player = 1; player <= 2; ++player)
+        for (int game = 1; game <= 3; ++game) {
+            const QRect cell = panel().cell(player, game)->geometry();
+            const std::optional<QPoint> cut = firstNot(under, cell, blue);
+            QVERIFY2(!cut, qPrintable(QStringLiteral("player %1, game %2 covers (%3, %4)")
+                                          .arg(player)
+                                          .arg(game)
+                                          .arg(cut ? cut->x() : 0)
+                                          .arg(cut ? cut->y() : 0)));
+            int top = cell.bottom() + 1, bottom = cell.top() - 1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (firstNot(shown, QRect(cell.left(), y, cell.width(), 1), blue)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            QVERIFY(top < bottom);
+            if (game == 1) digitRows.append({top, bottom});
+            QCOMPARE(std::pair(top, bottom), digitRows.last());
+        }
+    QCOMPARE(digitRows[1].second - digitRows[1].first, digitRows[0].second - digitRows[0].first);
 }
 
 // A taskbar and a window switcher name the court by the game's title; the panel is a tool window.
