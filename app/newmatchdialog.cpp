@@ -40,6 +40,8 @@ NewMatchDialog::NewMatchDialog(CourtWindow &court, ScorePanel &panel, const sett
     botChoice = new QRadioButton(this);
     botChoice->setGeometry(0, 48, 121, 17);
     botChoice->setFont(choiceFont);
+    // The focus starts on the choice made, not on the first one.
+    botChoice->setFocus();
     botChoice->setChecked(true);
     networkChoice = new QRadioButton(this);
     networkChoice->setGeometry(0, 80, 121, 17);
@@ -48,6 +50,8 @@ NewMatchDialog::NewMatchDialog(CourtWindow &court, ScorePanel &panel, const sett
     playButton->setGeometry(24, 112, 75, 25);
     cancelButton = new QPushButton(this);
     cancelButton->setGeometry(136, 112, 75, 25);
+    playButton->setDefault(true);
+    platform::showFocusPlainly(this);
     connect(playButton, &QPushButton::clicked, this, &NewMatchDialog::playClicked);
     connect(cancelButton, &QPushButton::clicked, this, &NewMatchDialog::cancelClicked);
     retranslate();
@@ -72,6 +76,11 @@ void NewMatchDialog::changeEvent(QEvent *event) {
 void NewMatchDialog::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) shown();
+}
+
+// Enter starts the match unless it is on «Отмена».
+void NewMatchDialog::keyPressEvent(QKeyEvent *event) {
+    if (!platform::pressOnEnter(event, this, playButton)) QWidget::keyPressEvent(event);
 }
 
 void NewMatchDialog::closeEvent(QCloseEvent *event) {

@@ -41,6 +41,7 @@ class NewMatchDialog : public QWidget {
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void startLocalMatch();

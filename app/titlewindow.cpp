@@ -61,6 +61,7 @@ TitleWindow::TitleWindow(settings::SettingsLines &lines) : settings(lines) {
     setTabOrder(optionsButton, resumeButton);
     setTabOrder(resumeButton, exitButton);
     setTabOrder(exitButton, creditsButton);
+    platform::showFocusPlainly(this);
 }
 
 TitleWindow::~TitleWindow() = default;
@@ -104,6 +105,7 @@ void TitleWindow::closeEvent(QCloseEvent *event) {
 }
 
 void TitleWindow::keyPressEvent(QKeyEvent *event) {
+    if (platform::pressOnEnter(event, this)) return;
     if (event->key() != Qt::Key_F1 || event->isAutoRepeat()) {
         QWidget::keyPressEvent(event);
         return;

@@ -47,6 +47,6 @@ class TitleWindow : public QWidget {
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // F1 opens «Как играть».
+    // F1 opens «Как играть»; Enter presses the focused button.
     void keyPressEvent(QKeyEvent *event) override;
 };

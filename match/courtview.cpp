@@ -49,24 +49,14 @@ qreal fitScale(const QSize &area) {
 }
 
 Placement placeWindow(settings::WindowSize size, const QRect &available) {
-    const auto placement = [](qreal scale, const QPoint &at) {
-        return Placement{scale, QRect(at, View{scale, {}}.courtRect().size())};
-    };
-    if (size == settings::WindowSize::One) return placement(1, kCourtPlace);
+    if (size == settings::WindowSize::One) return {1, QRect(kCourtPlace, kCourtSize)};
     const qreal fit = fitScale(available.size());
-    qreal scale = size == settings::WindowSize::OneAndHalf ? 1.5
-                  : size == settings::WindowSize::Two      ? 2
-                                                           : fit;
-    if (size == settings::WindowSize::FitScreen || scale > fit) {
-        scale = std::min(scale, fit);
-        return placement(scale, courtBelowPanel(centred(available, withPanel(scale)), scale));
-    }
-    // The block of panel and court where the 1x place, multiplied, puts it; then onto the free area.
-    const QSize block = withPanel(scale);
-    QPoint at(scaled(kCourtPlace.x(), scale), scaled(kCourtPlace.y(), scale) - scaled(kPanelAbove, scale));
-    at.setX(std::clamp(at.x(), available.left(), available.left() + available.width() - block.width()));
-    at.setY(std::clamp(at.y(), available.top(), available.top() + available.height() - block.height()));
-    return placement(scale, courtBelowPanel(at, scale));
+    const qreal wanted = size == settings::WindowSize::OneAndHalf ? 1.5
+                         : size == settings::WindowSize::Two      ? 2
+                                                                  : fit;
+    const qreal scale = std::min(wanted, fit);
+    const QPoint at = courtBelowPanel(centred(available, withPanel(scale)), scale);
+    return {scale, QRect(at, View{scale, {}}.courtRect().size())};
 }
 
 View fullScreenView(const QSize &screen) {

@@ -45,9 +45,9 @@ struct Placement {
     qreal scale = 1;
     QRect window;  // the court window's geometry on the screen; the court fills it
 };
-// 1x is the court's own fixed place. 1.5x and 2x multiply that place, moved only as far as the court and the
-// panel need to stay on the free area; a scale too large for it gives way to the largest that fits. «По
-// размеру экрана» is that largest scale, centred.
+// 1x is the court's own fixed place. At 1.5x, 2x and «По размеру экрана» (the largest scale that fits) the
+// court and the panel above it stand centred on the free area, as full screen has them; a scale too large
+// for the area gives way to the largest that fits.
 Placement placeWindow(settings::WindowSize size, const QRect &available);
 
 // Full screen: the court as large as the screen allows with the panel above it, centred.

@@ -7,6 +7,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/quote.h"
 #include "platform/core/random.h"
+#include "platform/sound/soundoutput.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/shapes.h"
 #include "rules/replay.h"
@@ -234,7 +235,8 @@ std::array<CourtWindow::Look, CourtWindow::kLooks> CourtWindow::currentLooks() c
             picture(m.sides[0].racketLeft),
             picture(m.sides[1].racketLeft),
             picture(m.sides[1].racketRight),
-            label(capsNote)};
+            label(capsNote),
+            label(soundNote)};
 }
 
 void CourtWindow::syncView(Paint when) {
@@ -299,6 +301,7 @@ void CourtWindow::paintEvent(QPaintEvent *event) {
     // Under everything that plays: the ball and the figures pass over it.
     p.resetTransform();
     paintLabel(p, region, view_, capsNote);
+    paintLabel(p, region, view_, soundNote);
     if (half) p.setTransform(turn);
     const Match &m = match();
     paintBall(p, playRegion, view_, m.ball);
@@ -426,6 +429,23 @@ bool CourtWindow::focusNextPrevChild(bool) {
     return false;
 }
 
+void CourtWindow::showSoundNote() {
+    const bool muted = platform::soundMuted();
+    // Laid out when it first shows, as the Caps Lock note is, and in its font. It stands in the top right
+    // corner across from player 2's name, where neither a name nor the Caps Lock note ever stands, also on
+    // a court turned round, and is drawn under the ball and the figures.
+    if (muted && soundNote.Caption.isEmpty()) {
+        soundNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
+        soundNote.Color = Qt::white;
+        soundNote.Caption = QStringLiteral("Звук выключен");
+        const QRect r = soundNote.textRect().translated(-soundNote.Left, -soundNote.Top);
+        soundNote.Left = 513 - r.right();
+        soundNote.Top = 19;
+    }
+    soundNote.Visible = muted;
+    syncView();
+}
+
 void CourtWindow::showCapsNote() {
     bool blocked = false;
     if (keyInput.capsLock()) {
@@ -471,6 +491,7 @@ void CourtWindow::changeEvent(QEvent *event) {
 void CourtWindow::shown() {
     platform::guarded(this, __func__, [this] { driver_->courtShown(); });
     showCapsNote();
+    showSoundNote();
 }
 
 void CourtWindow::closed() {

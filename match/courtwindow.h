@@ -38,6 +38,7 @@ class CourtWindow : public QWidget, public MatchView {
     TextLabel player1Name;
     TextLabel serviceMessage;  // «Переход подачи»
     TextLabel capsNote;        // «Caps Lock», while it keeps a letter binding from answering
+    TextLabel soundNote;       // «Звук выключен», while F9 keeps the sound off
     platform::Timer timer;
     MatchSounds sounds;
 
@@ -115,6 +116,8 @@ class CourtWindow : public QWidget, public MatchView {
     // The pixels a figure shows now.
     const QImage &figureImage(FigureLook::Figure figure) const;
 
+    // Shows the sound's note while the sound is muted, hides it while it is not.
+    void showSoundNote();
     // Shows or hides the Caps Lock note for the keyboard's state and the bindings in force.
     void showCapsNote();
     // The captions in the language in use; names once shown stay as typed.
@@ -159,7 +162,7 @@ class CourtWindow : public QWidget, public MatchView {
         bool visible = false;
         int picture = 0;
     };
-    static constexpr int kLooks = 11;
+    static constexpr int kLooks = 12;
     std::array<Look, kLooks> looks_{};
     bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
     court::View view_;

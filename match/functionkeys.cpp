@@ -29,6 +29,7 @@ bool CourtWindow::functionKey(int qtKey) {
             return true;
         case Qt::Key_F9:
             platform::guarded(this, __func__, [] { platform::setSoundMuted(!platform::soundMuted()); });
+            showSoundNote();
             return true;
         case Qt::Key_F11:
             platform::guarded(this, __func__, [this] { setFullScreen(!fullScreenCourt()); });

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // A name label: its text is the whole name, but it lays out and draws only what can show inside it, once
@@ -90,12 +92,12 @@ ScorePanel::ScorePanel() {
     pal.setColor(QPalette::Window, QColor(47, 47, 255));
     setPalette(pal);
 
-    auto *bevel1 = new QFrame(this);
-    bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel1->setGeometry(0, 0, 129, 33);
-    auto *bevel2 = new QFrame(this);
-    bevel2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    bevel2->setGeometry(0, 16, 129, 2);
+    box_ = new QFrame(this);
+    box_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    box_->setGeometry(0, 0, 129, 33);
+    divider_ = new QFrame(this);
+    divider_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    divider_->setGeometry(0, 16, 129, 2);
 
     player1Name = makeLabel<NameLabel>(this, 8, 3, tr("Игрок 1"));
     player2Name = makeLabel<NameLabel>(this, 8, 18, tr("Игрок 2"));
@@ -105,16 +107,16 @@ ScorePanel::ScorePanel() {
     game1Player1 = makeLabel(this, 80, 3, QStringLiteral("0"));
     game1Player2 = makeLabel(this, 80, 18, QStringLiteral("0"));
     game2Player1 = makeLabel(this, 96, 3, QStringLiteral("0"));
-    game2Player2 = makeLabel(this, 96, 17, QStringLiteral("0"));
+    game2Player2 = makeLabel(this, 96, 18, QStringLiteral("0"));
     game3Player1 = makeLabel(this, 112, 3, QStringLiteral("0"));
-    game3Player2 = makeLabel(this, 112, 17, QStringLiteral("0"));
+    game3Player2 = makeLabel(this, 112, 18, QStringLiteral("0"));
     // The name labels stand below the score cells in stacking order, and a long name runs under the cells'
     // own blue, never through their digits.
     for (QLabel *cell : {game1Player1, game1Player2, game2Player1, game2Player2, game3Player1, game3Player2})
         cell->setAutoFillBackground(true);
     player1Name->lower();
     player2Name->lower();
-    bevel1->lower();
+    box_->lower();
 
     player1Serves = new QRadioButton(this);
     player1Serves->setGeometry(136, 0, 17, 17);
@@ -230,5 +232,23 @@ void ScorePanel::setScale(qreal scale) {
             frame->setLineWidth(std::max(1, court::scaled(1, scale)));
         if (auto *mark = qobject_cast<QRadioButton *>(d.widget)) mark->setStyle(marks_);
     }
+    fitCellsToRows();
     delete previous;
+}
+
+// The frames' lines are whole pixels wide, so at a scale between whole numbers they are thicker than the
+// lengths scaled around them, and a cell filling its blue would cut them.
+void ScorePanel::fitCellsToRows() {
+    const QRect inside = box_->contentsRect().translated(box_->pos());
+    const QRect line = divider_->geometry();
+    for (int player = 1; player <= 2; ++player) {
+        const int top = player == 1 ? inside.top() : line.bottom() + 1;
+        const int bottom = player == 1 ? line.top() - 1 : inside.bottom();
+        for (int game = 1; game <= 3; ++game) {
+            QLabel *c = cell(player, game);
+            const QRect r = c->geometry();
+            c->setGeometry(QRect(QPoint(r.left(), std::max(r.top(), top)),
+                                 QPoint(r.right(), std::min(r.bottom(), bottom))));
+        }
+    }
 }

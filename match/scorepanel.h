@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QRadioButton;
 class QStyle;
@@ -65,6 +66,11 @@ class ScorePanel : public QWidget {
         QFont font;
         bool fixedSize;
     };
+    // The box round the score and the line between its two rows.
+    QFrame *box_ = nullptr;
+    QFrame *divider_ = nullptr;
+    // Each cell inside its row, clear of the box and the line, however the scaled lengths round.
+    void fitCellsToRows();
     QList<Design> design_;
     qreal scale_ = 1;
     QStyle *marks_ = nullptr;

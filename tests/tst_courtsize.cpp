@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,10 +25,21 @@ const QRect kScreen(0, 0, 1920, 1080);
 // What the window shows now, from its backing store, against the court painted whole.
 bool onScreenIsWhole() {
     QCoreApplication::processEvents();
-    const QImage shown =
-        courtWindow().screen()->grabWindow(courtWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = courtWindow()
+                             .screen()
+                             ->grabWindow(courtWindow().winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shown == whole;
+}
+
+// The first pixel in `r` that is not `colour`, if any.
+std::optional<QPoint> firstNot(const QImage &image, const QRect &r, QRgb colour) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != colour) return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A match as the title starts it: the panel's show shows the court.
@@ -53,6 +65,8 @@ class CourtSizeTest : public QObject {
     void repaintLeavesNothingBehind_data();
     void repaintLeavesNothingBehind();
     void figuresAndBallAreBlocksAt2x();
+    void panelCellsStandInTheirRows_data();
+    void panelCellsStandInTheirRows();
     void namedZintraPanelAToolWindow();
 };
 
@@ -69,13 +83,23 @@ void CourtSizeTest::placement_data() {
                                      << QPoint(461, 52);
     QTest::newRow("1x stays on a small screen")
         << WindowSize::One << QRect(0, 0, 640, 480) << 1.0 << QRect(272, 85, 529, 622) << QPoint(461, 52);
-    QTest::newRow("1.5x, the place times 1.5")
-        << WindowSize::OneAndHalf << kScreen << 1.5 << QRect(408, 128, 794, 933) << QPoint(692, 78);
-    // 128 + 933 passes 1040: the block moves up as far as it must.
-    QTest::newRow("1.5x moved onto the free area")
-        << WindowSize::OneAndHalf << withBar << 1.5 << QRect(408, 107, 794, 933) << QPoint(692, 57);
-    QTest::newRow("2x, the place times 2")
-        << WindowSize::Two << big << 2.0 << QRect(544, 170, 1058, 1244) << QPoint(922, 104);
+    // Centred: the court and the panel above it, 794 x 983 at 1.5x and 1058 x 1310 at 2x.
+    QTest::newRow("1.5x, 1920 x 1080")
+        << WindowSize::OneAndHalf << kScreen << 1.5 << QRect(563, 98, 794, 933) << QPoint(847, 48);
+    QTest::newRow("1.5x above a taskbar")
+        << WindowSize::OneAndHalf << withBar << 1.5 << QRect(563, 78, 794, 933) << QPoint(847, 28);
+    QTest::newRow("1.5x, 2560 x 1440")
+        << WindowSize::OneAndHalf << big << 1.5 << QRect(883, 278, 794, 933) << QPoint(1167, 228);
+    QTest::newRow("1.5x too large for 1366 x 768 gives way to the fit")
+        << WindowSize::OneAndHalf << QRect(0, 0, 1366, 768) << 768.0 / 655 << QRect(373, 39, 620, 729)
+        << QPoint(595, 0);
+    QTest::newRow("2x, 2560 x 1440") << WindowSize::Two << big << 2.0 << QRect(751, 131, 1058, 1244)
+                                     << QPoint(1129, 65);
+    QTest::newRow("2x, 3840 x 2160") << WindowSize::Two << QRect(0, 0, 3840, 2160) << 2.0
+                                     << QRect(1391, 491, 1058, 1244) << QPoint(1769, 425);
+    QTest::newRow("2x on a second screen, right of the first")
+        << WindowSize::Two << QRect(1920, 0, 2560, 1440) << 2.0 << QRect(2671, 131, 1058, 1244)
+        << QPoint(3049, 65);
     QTest::newRow("2x too large gives way to the fit")
         << WindowSize::Two << kScreen << fit1080 << QRect(524, 54, 872, 1026) << QPoint(836, 0);
     QTest::newRow("screen, centred") << WindowSize::FitScreen << kScreen << fit1080
@@ -99,10 +123,13 @@ void CourtSizeTest::placement() {
     QCOMPARE(p.window, court);
     const QSize panelSize(court::scaled(151, p.scale), court::scaled(36, p.scale));
     QCOMPARE(court::panelPlace(p.window, p.scale, panelSize), panel);
-    // The court and the panel above it stay on the free area, unless the size is 1x.
+    // The court and the panel above it stand on the free area, centred, unless the size is 1x.
     if (size != WindowSize::One) {
         QVERIFY(available.contains(p.window));
         QVERIFY(available.contains(QRect(panel, panelSize)));
+        const QRect block(QPoint(p.window.left(), panel.y()), p.window.bottomRight());
+        QVERIFY(qAbs((block.left() - available.left()) - (available.right() - block.right())) <= 1);
+        QVERIFY(qAbs((block.top() - available.top()) - (available.bottom() - block.bottom())) <= 1);
     }
 }
 
@@ -143,8 +170,8 @@ void CourtSizeTest::sizeReadAtTheFirstShowAndKept_data() {
     QTest::newRow("1") << QByteArray("size=1\n") << QRect(272, 85, 529, 622) << QRect(461, 52, 151, 36);
     QTest::newRow("junk") << QByteArray("size=3\n\x01\xff=") << QRect(272, 85, 529, 622)
                           << QRect(461, 52, 151, 36);
-    QTest::newRow("1.5") << QByteArray("bot=easy\nsize=1.5\n") << QRect(408, 128, 794, 933)
-                         << QRect(692, 78, 227, 54);
+    QTest::newRow("1.5") << QByteArray("bot=easy\nsize=1.5\n") << QRect(563, 98, 794, 933)
+                         << QRect(847, 48, 227, 54);
     QTest::newRow("2") << QByteArray("size=2\n") << QRect(524, 54, 872, 1026) << QRect(836, 0, 249, 59);
     QTest::newRow("screen") << QByteArray("size=screen\n") << QRect(524, 54, 872, 1026)
                             << QRect(836, 0, 249, 59);
@@ -192,7 +219,7 @@ void CourtSizeTest::fullScreenAndBack() {
     QTest::keyClick(&courtWindow(), Qt::Key_F11);
     QVERIFY(!courtWindow().fullScreenCourt());
     QCOMPARE(courtWindow().geometry(), windowed);
-    QCOMPARE(panel().geometry(), QRect(692, 78, 227, 54));
+    QCOMPARE(panel().geometry(), QRect(847, 48, 227, 54));
     QCOMPARE(played().sides[0].dx, p1DX);
     QVERIFY(onScreenIsWhole());
 }
@@ -228,7 +255,8 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
     QVERIFY(onScreenIsWhole());
     for (int tick = 1; tick <= 45; ++tick) {
         if (tick == 5) courtWindow().player1Name.Caption = QStringLiteral("НИН");
-        if (tick == 20) courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
+        if (tick == 20)
+            courtWindow().local().apply([&](Match &m, MatchOutside &out) { rules::startSwing(m, 1, out); });
         if (tick == 30) courtWindow().player2Name.Caption = QStringLiteral("Совсем другое имя");
         courtWindow().timerTick();
         courtWindow().local().setInterval(0);
@@ -255,7 +283,8 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
     picture.setDevicePixelRatio(1);
     QCOMPARE(two.copy(bare), picture.copy(bare));
 
-    const FigurePicture &figure = played().sides[0].racketRight.Visible ? played().sides[0].racketRight : played().sides[0].racketLeft;
+    const FigurePicture &figure =
+        played().sides[0].racketRight.Visible ? played().sides[0].racketRight : played().sides[0].racketLeft;
     // Only the figure's drawn pixels: the transparent ones show the court.
     const QImage bitmap = courtWindow().figureImage(figure.Picture.figure());
     int drawn = 0;
@@ -281,6 +310,52 @@ void CourtSizeTest::figuresAndBallAreBlocksAt2x() {
                 for (int dx = 0; dx < 2; ++dx) QCOMPARE(two.pixel(2 * x + dx, 2 * y + dy), c);
         }
     QVERIFY(ballPixels > 20);
+}
+
+void CourtSizeTest::panelCellsStandInTheirRows_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("screen, 1080 high") << 1080.0 / 655;
+    QTest::newRow("screen, 1440 high") << 1440.0 / 655;
+}
+
+// Each score cell covers only its row's blue, never the box round the score or the line between the rows;
+// the digits of a row stand on one line, as tall in both rows.
+void CourtSizeTest::panelCellsStandInTheirRows() {
+    QFETCH(double, scale);
+    Game g;
+    panel().setScale(scale);
+    const QRgb blue = panel().palette().color(QPalette::Window).rgb();
+    QList<QLabel *> cells;
+    for (int player = 1; player <= 2; ++player)
+        for (int game = 1; game <= 3; ++game) cells.append(panel().cell(player, game));
+    for (QLabel *c : cells) c->hide();
+    const QImage under = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QLabel *c : cells) c->show();
+    const QImage shown = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<std::pair<int, int>> digitRows;  // a row's digits from top to bottom
+    for (int player = 1; player <= 2; ++player)
+        for (int game = 1; game <= 3; ++game) {
+            const QRect cell = panel().cell(player, game)->geometry();
+            const std::optional<QPoint> cut = firstNot(under, cell, blue);
+            QVERIFY2(!cut, qPrintable(QStringLiteral("player %1, game %2 covers (%3, %4)")
+                                          .arg(player)
+                                          .arg(game)
+                                          .arg(cut ? cut->x() : 0)
+                                          .arg(cut ? cut->y() : 0)));
+            int top = cell.bottom() + 1, bottom = cell.top() - 1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (firstNot(shown, QRect(cell.left(), y, cell.width(), 1), blue)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            QVERIFY(top < bottom);
+            if (game == 1) digitRows.append({top, bottom});
+            QCOMPARE(std::pair(top, bottom), digitRows.last());
+        }
+    QCOMPARE(digitRows[1].second - digitRows[1].first, digitRows[0].second - digitRows[0].first);
 }
 
 // A taskbar and a window switcher name the court by the game's title; the panel is a tool window.

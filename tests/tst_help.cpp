@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -67,6 +68,19 @@ void courtUnderWay(bool againstBot) {
     courtWindow().local().setInterval(1);
 }
 
+// The region the court repaints from now on.
+class PaintSpy : public QObject {
+  public:
+    explicit PaintSpy(QWidget &w) { w.installEventFilter(this); }
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
 }  // namespace
 
 class TstHelp : public QObject {
@@ -82,6 +96,8 @@ class TstHelp : public QObject {
     void openedFromEveryPlace();
     void matchWaitsWhileHelpIsOpen();
     void f9MutesAndTypesNothing();
+    void soundNote_data();
+    void soundNote();
     void capsLockNote_data();
     void capsLockNote();
     void capsLockFromTheServer();
@@ -264,6 +280,64 @@ void TstHelp::f9MutesAndTypesNothing() {
     sendKey(&courtWindow(), Qt::Key_F9);
     QVERIFY(!platform::soundMuted());
     QCOMPARE(platform::RandSeed, 0xFFFFFFFFu);
+}
+
+void TstHelp::soundNote_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+}
+
+// While F9 has the sound off the court says so in its top right corner, clear of the names and of the Caps
+// Lock note, repainting only the note's pixels as it comes and goes; a court shown again while the sound is
+// off shows it at once.
+void TstHelp::soundNote() {
+    QFETCH(double, scale);
+    Game g;
+    const struct Unmuted {
+        ~Unmuted() { platform::setSoundMuted(false); }
+    } unmuted;
+    courtWindow().keyInput.setCapsLockSource([] { return std::optional<bool>(true); });
+    courtUnderWay(false);
+    courtWindow().placeAt({scale, QRect(QPoint(), court::View{scale, {}}.courtRect().size())});
+    courtWindow().local().setInterval(0);
+    QVERIFY(QTest::qWaitForWindowExposed(&courtWindow()));
+    QCoreApplication::processEvents();
+    QVERIFY(courtWindow().capsNote.Visible);
+    QVERIFY(!courtWindow().soundNote.Visible);
+    const QImage sounding = courtWindow().grab().toImage();
+
+    PaintSpy spy(courtWindow());
+    sendKey(&courtWindow(), Qt::Key_F9);
+    QVERIFY(courtWindow().soundNote.Visible);
+    QCOMPARE(courtWindow().soundNote.Caption, QStringLiteral("Звук выключен"));
+    const QRect note = courtWindow().soundNote.textRect();
+    QVERIFY(QRect(0, 0, 529, 622).contains(note));
+    QVERIFY(note.left() > 380 && note.bottom() < 50);
+    for (const QRect &other : {courtWindow().capsNote.textRect(), courtWindow().player1Name.textRect(),
+                               courtWindow().player2Name.textRect()})
+        QVERIFY(!note.intersects(other));
+    const QRect onWindow = courtWindow().view().toWindow(note);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.painted, QRegion(onWindow));
+    QVERIFY(courtWindow().grab().toImage().copy(onWindow) != sounding.copy(onWindow));
+
+    spy.painted = {};
+    sendKey(&courtWindow(), Qt::Key_F9);
+    QVERIFY(!courtWindow().soundNote.Visible);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.painted, QRegion(onWindow));
+    QCOMPARE(courtWindow().grab().toImage(), sounding);
+
+    sendKey(&courtWindow(), Qt::Key_F9);
+    courtWindow().hide();
+    QVERIFY(courtWindow().soundNote.Visible);
+    courtWindow().show();
+    QVERIFY(courtWindow().soundNote.Visible);
+    sendKey(&courtWindow(), Qt::Key_F9);
+    courtWindow().hide();
+    courtWindow().show();
+    QVERIFY(!courtWindow().soundNote.Visible);
 }
 
 void TstHelp::capsLockNote_data() {

@@ -1,24 +1,29 @@
-// The title window: the menu's roads out and back, leaving the program, and the settings copy it reloads.
+// The title window: the menu's roads out and back, leaving the program, the settings copy it reloads, and the
+// keys that press its buttons and those of the new-match dialog.
 
+#include "app/newmatchdialog.h"
+#include "app/optionswindow.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
-#include "app/newmatchdialog.h"
 #include "match/scorepanel.h"
 #include "platform/core/random.h"
-#include "app/optionswindow.h"
 #include "tests/fixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
 
 // The buttons' enabled states, from "Новая игра" to "Создатели".
 QList<bool> buttonStates() {
-    return {title().newMatchButton->isEnabled(), title().optionsButton->isEnabled(), title().resumeButton->isEnabled(),
-            title().exitButton->isEnabled(), title().creditsButton->isEnabled()};
+    return {title().newMatchButton->isEnabled(), title().optionsButton->isEnabled(),
+            title().resumeButton->isEnabled(), title().exitButton->isEnabled(),
+            title().creditsButton->isEnabled()};
 }
 
 }  // namespace
@@ -37,6 +42,10 @@ class TitleTest : public QObject {
     void newGame();
     void optionsAndBack();
     void continueAfterPause();
+    void keysPressTheTitlesButtons_data();
+    void keysPressTheTitlesButtons();
+    void keysInTheNewMatchDialog_data();
+    void keysInTheNewMatchDialog();
 };
 
 void TitleTest::continueDisabledAtStart() {
@@ -230,6 +239,71 @@ void TitleTest::continueAfterPause() {
     QCOMPARE(played().ballDY, 9);
     QCOMPARE(played().ball.Top, 300);
     QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+void TitleTest::keysPressTheTitlesButtons_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tabs");        // Tab pressed before it
+    QTest::addColumn<bool>("toOptions");  // «Опции» opens, not the new-match dialog
+    QTest::newRow("Return on «Новая игра»") << int(Qt::Key_Return) << 0 << false;
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << 0 << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << false;
+    QTest::newRow("Return on «Опции»") << int(Qt::Key_Return) << 1 << true;
+}
+
+// The title starts with the focus on «Новая игра»; Enter presses the focused button as Space does. Held
+// down, it presses once: its repeats do not run on through the window it opened.
+void TitleTest::keysPressTheTitlesButtons() {
+    QFETCH(int, key);
+    QFETCH(int, tabs);
+    QFETCH(bool, toOptions);
+    Game g;
+    title().show();
+    QVERIFY(QTest::qWaitForWindowActive(&title()));
+    QCOMPARE(QApplication::focusWidget(), title().newMatchButton);
+    const QImage focused = title().newMatchButton->grab().toImage();
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The focus shows from the start, before any key has moved it: the frame goes with it.
+    if (tabs > 0) QVERIFY(title().newMatchButton->grab().toImage() != focused);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!title().isVisible());
+    QWidget &opened = toOptions ? static_cast<QWidget &>(options()) : newMatch();
+    QVERIFY(opened.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&opened));
+    QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    QVERIFY(opened.isVisible());
+    QVERIFY(!courtWindow().isVisible());
+}
+
+void TitleTest::keysInTheNewMatchDialog_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("Return on the choice") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("Enter of the keypad on the choice") << int(Qt::Key_Enter) << 0 << true;
+    QTest::newRow("Return on «Играть»") << int(Qt::Key_Return) << 1 << true;
+    QTest::newRow("Space on «Играть»") << int(Qt::Key_Space) << 1 << true;
+    QTest::newRow("Return on «Отмена»") << int(Qt::Key_Return) << 2 << false;
+}
+
+// In the new-match dialog the focus starts on the choice made; Enter presses «Играть» from there, and the
+// focused button from a button.
+void TitleTest::keysInTheNewMatchDialog() {
+    QFETCH(int, key);
+    QFETCH(int, tabs);
+    QFETCH(bool, plays);
+    Game g;
+    title().show();
+    title().newMatchClicked();
+    QVERIFY(QTest::qWaitForWindowActive(&newMatch()));
+    QCOMPARE(QApplication::focusWidget(), newMatch().botChoice);
+    for (int i = 0; i < tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(!newMatch().isVisible());
+    QCOMPARE(courtWindow().isVisible(), plays);
+    QCOMPARE(title().isVisible(), !plays);
+    if (plays) QVERIFY(played().bot);
 }
 
 QTEST_MAIN(TitleTest)

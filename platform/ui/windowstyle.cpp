@@ -1,8 +1,14 @@
 #include "platform/ui/windowstyle.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -23,6 +29,56 @@ void centreOnScreen(QWidget *w) {
         const QRect area = screen->availableGeometry();
         w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
     }
+}
+
+namespace {
+
+// The focus frame drawn whether or not the keyboard has moved the focus yet, and dark enough to be seen on
+// a button as on the window's ground.
+class PlainFocus : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    // The style draws no focus frame on a button of its own, only a faint outline: a dotted one goes
+    // inside the button, clear of its edge.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(*option);
+        frame.rect = option->rect.adjusted(4, 4, -4, -4);
+        drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool button = qobject_cast<const QPushButton *>(widget);
+        painter->save();
+        painter->setPen(QPen(option->palette.color(button ? QPalette::ButtonText : QPalette::WindowText), 1,
+                             Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+void showFocusPlainly(QWidget *window) {
+    auto *style = new PlainFocus(QApplication::style()->name());
+    style->setParent(window);
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) b->setStyle(style);
+}
+
+bool pressOnEnter(const QKeyEvent *event, QWidget *window, QPushButton *otherwise) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
+    if (QPushButton *pressed = focused ? focused : otherwise; pressed && !event->isAutoRepeat())
+        pressed->click();
+    return true;
 }
 
 namespace {
