@@ -437,7 +437,7 @@ void CourtWindow::showSoundNote() {
     if (muted && soundNote.Caption.isEmpty()) {
         soundNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
         soundNote.Color = Qt::white;
-        soundNote.Caption = QStringLiteral("Звук выключен");
+        soundNote.Caption = tr("Звук выключен");
         const QRect r = soundNote.textRect().translated(-soundNote.Left, -soundNote.Top);
         soundNote.Left = 513 - r.right();
         soundNote.Top = 19;
@@ -481,6 +481,8 @@ void CourtWindow::retranslate() {
     // Laid out afresh for its new width when it shows.
     capsNote.Caption.clear();
     showCapsNote();
+    soundNote.Caption.clear();
+    showSoundNote();
 }
 
 void CourtWindow::changeEvent(QEvent *event) {

@@ -27,6 +27,10 @@
         <source>Игра окончена. Победила дружба</source>
         <translation>Game over. It&apos;s a draw</translation>
     </message>
+    <message>
+        <source>Звук выключен</source>
+        <translation>Sound off</translation>
+    </message>
 </context>
 <context>
     <name>CreditsWindow</name>
