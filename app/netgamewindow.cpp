@@ -257,11 +257,12 @@ void NetGameWindow::startHosting() {
     platform::guarded(this, __func__, [this] {
         code_ = std::uint16_t(std::uniform_int_distribution<int>(1000, 9999)(codes_));
         const std::uint8_t firstServer = std::uint8_t(std::uniform_int_distribution<int>(0, 1)(codes_));
-        QString error;
+        net::OpenError error = net::OpenError::None;
         session_ = net::Session::host(setup_.port, code_,
                                       {setup_.name, setup_.court, setup_.swingDelay, firstServer}, &error);
         if (!session_) {
-            platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, error});
+            platform::showBox({platform::BoxKind::Warning, platform::kAppTitle,
+                               openErrorText(error, QString(), setup_.port)});
             return;
         }
         connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);
@@ -437,11 +438,11 @@ void NetGameWindow::stopLookup() {
 }
 
 void NetGameWindow::join(const QHostAddress &address, std::uint16_t port, std::uint16_t code) {
-    QString error;
+    net::OpenError error = net::OpenError::None;
     session_ = net::Session::join(address.toString(), port, code, setup_.name, &error,
                                   {setup_.joinTimeoutMs, net::kProtocolVersion});
     if (!session_) {
-        joinRefused(error, addressEdit);
+        joinRefused(openErrorText(error, address.toString(), port), addressEdit);
         return;
     }
     connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);

@@ -22,6 +22,22 @@ QString troubleText(net::Trouble trouble) {
     return {};
 }
 
+QString openErrorText(net::OpenError error, const QString &address, std::uint16_t port) {
+    switch (error) {
+        case net::OpenError::None:
+            break;
+        case net::OpenError::PortUnavailable:
+            return QCoreApplication::translate("net::Session",
+                                               "Не удалось открыть порт %1: он занят или недоступен.")
+                .arg(port);
+        case net::OpenError::BadAddress:
+            return QCoreApplication::translate("net::Session", "Неверный адрес: %1").arg(address);
+        case net::OpenError::NoConnection:
+            return QCoreApplication::translate("net::Session", "Не удалось открыть сетевое соединение.");
+    }
+    return {};
+}
+
 QString refusalText(ReplayRefusal refusal) {
     switch (refusal) {
         case ReplayRefusal::OtherVersion:

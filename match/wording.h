@@ -9,6 +9,10 @@
 
 #include <QString>
 
+#include <cstdint>
+
 QString troubleText(net::Trouble trouble);
+// Why a session could not be opened: on `port` as a host, or to `address` as a guest.
+QString openErrorText(net::OpenError error, const QString &address, std::uint16_t port);
 // The box that says why a replay cannot be played.
 QString refusalText(ReplayRefusal refusal);

@@ -2,7 +2,6 @@
 
 #include "platform/core/timer.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -109,7 +108,7 @@ Session::~Session() {
 }
 
 std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, const HostTerms &terms,
-                                       QString *error) {
+                                       OpenError *error) {
     ENetHost *h = nullptr;
     if (startEnet()) {
         ENetAddress address{};
@@ -118,10 +117,7 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, c
         h = enet_host_create(&address, kPeers, kChannelCount, 0, 0);
     }
     if (h == nullptr) {
-        if (error)
-            *error = QCoreApplication::translate("net::Session",
-                                                 "Не удалось открыть порт %1: он занят или недоступен.")
-                         .arg(port);
+        if (error) *error = OpenError::PortUnavailable;
         return nullptr;
     }
     std::unique_ptr<Session> s(new Session(Role::Host, h));
@@ -134,19 +130,18 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::uint16_t code, c
 }
 
 std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t port, std::uint16_t code,
-                                       const QByteArray &guestName, QString *error,
+                                       const QByteArray &guestName, OpenError *error,
                                        const JoinOptions &options) {
     ENetAddress to{};
     to.port = port;
     const QByteArray name = address.trimmed().toLatin1();
     if (!startEnet() || name.isEmpty() || enet_address_set_host(&to, name.constData()) != 0) {
-        if (error) *error = QCoreApplication::translate("net::Session", "Неверный адрес: %1").arg(address);
+        if (error) *error = OpenError::BadAddress;
         return nullptr;
     }
     ENetHost *h = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
     if (h == nullptr) {
-        if (error)
-            *error = QCoreApplication::translate("net::Session", "Не удалось открыть сетевое соединение.");
+        if (error) *error = OpenError::NoConnection;
         return nullptr;
     }
     std::unique_ptr<Session> s(new Session(Role::Guest, h));
@@ -158,8 +153,7 @@ std::unique_ptr<Session> Session::join(const QString &address, std::uint16_t por
     s->calleePort_ = to.port;
     s->partner_ = enet_host_connect(h, &to, kChannelCount, 0);
     if (s->partner_ == nullptr) {
-        if (error)
-            *error = QCoreApplication::translate("net::Session", "Не удалось открыть сетевое соединение.");
+        if (error) *error = OpenError::NoConnection;
         return nullptr;
     }
     s->waitingSince_ = s->clock_.elapsed();

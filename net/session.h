@@ -87,6 +87,14 @@ struct Traffic {
     std::uint64_t sentPackets = 0, receivedPackets = 0;
 };
 
+// Why a session could not even be opened.
+enum class OpenError {
+    None,
+    PortUnavailable,  // the host's port is taken or not to be had
+    BadAddress,       // the address is no IPv4 address or name ENet can use
+    NoConnection,     // ENet could not make the connection's socket or peer
+};
+
 struct JoinOptions {
     int timeoutMs = kJoinTimeoutMs;
     std::uint16_t version = kProtocolVersion;  // another only to try a host's refusal
@@ -100,10 +108,10 @@ class Session : public QObject {
     // Opens the port (0: any free one) and waits for a guest with this code. Nothing, and the reason in
     // `error`, when the port cannot be opened.
     static std::unique_ptr<Session> host(std::uint16_t port, std::uint16_t code, const HostTerms &terms,
-                                         QString *error);
+                                         OpenError *error);
     // Calls on a host at an IPv4 address or a name.
     static std::unique_ptr<Session> join(const QString &address, std::uint16_t port, std::uint16_t code,
-                                         const QByteArray &guestName, QString *error,
+                                         const QByteArray &guestName, OpenError *error,
                                          const JoinOptions &options = {});
 
     Role role() const { return role_; }

@@ -86,7 +86,7 @@ struct Pair {
     }
 
     bool connect() {
-        QString error;
+        net::OpenError error = net::OpenError::None;
         hostSession = net::Session::host(0, 4271, {"Host", net::Court::Sand, 2, 0}, &error);
         if (!hostSession) return false;
         relay = std::make_unique<Relay>(hostSession->port());

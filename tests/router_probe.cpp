@@ -133,11 +133,12 @@ int host(const QStringList &args) {
 }
 
 int join(const QStringList &args) {
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto session = net::Session::join(args.value(2), std::uint16_t(args.value(3).toUInt()),
                                       std::uint16_t(args.value(4).toUInt()), "Guest", &error, {8000});
     if (!session) {
-        say(QStringLiteral("failed: ") + error);
+        say(QStringLiteral("failed: ") +
+            openErrorText(error, args.value(2), std::uint16_t(args.value(3).toUInt())));
         return 1;
     }
     int rc = 1;

@@ -30,9 +30,9 @@ struct Pair {
 };
 
 std::unique_ptr<net::Session> openHost(std::uint16_t code = 4271) {
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto host = net::Session::host(0, code, terms(), &error);
-    if (!host) qWarning() << error;
+    if (!host) qWarning() << int(error);
     return host;
 }
 
@@ -45,9 +45,9 @@ std::uint16_t freePort() {
 
 std::unique_ptr<net::Session> joinAt(std::uint16_t port, std::uint16_t code, const QByteArray &name,
                                      const net::JoinOptions &options = {}) {
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto guest = net::Session::join(kLoopback, port, code, name, &error, options);
-    if (!guest) qWarning() << error;
+    if (!guest) qWarning() << int(error);
     return guest;
 }
 
@@ -237,9 +237,9 @@ void TestNetSession::handshakeAgreesOnTheTerms() {
     auto host = openHost();
     QVERIFY(host);
     QVERIFY(host->port() != 0);
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto guest = net::Session::join(kLoopback, host->port(), 4271, "Guest\r\nname", &error);
-    QVERIFY2(guest, qPrintable(error));
+    QVERIFY2(guest, qPrintable(QString::number(int(error))));
     QSignalSpy hostReady(host.get(), &net::Session::established);
     QSignalSpy guestReady(guest.get(), &net::Session::established);
     QVERIFY(guestReady.wait(3000));
@@ -387,7 +387,7 @@ void TestNetSession::partnerThatLeavesIsLost_data() {
 void TestNetSession::partnerThatLeavesIsLost() {
     QFETCH(bool, onPurpose);
     auto host = openHost();
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto guest = net::Session::join(kLoopback, host->port(), 4271, "Guest", &error);
     QSignalSpy in(host.get(), &net::Session::established);
     QVERIFY(in.wait(3000));
@@ -410,7 +410,7 @@ void TestNetSession::silentPartnerIsLost() {
     QVERIFY(mute);
     ENetAddress bound{};
     enet_socket_get_address(mute->socket, &bound);
-    QString error;
+    net::OpenError error = net::OpenError::None;
     auto guest = net::Session::join(kLoopback, bound.port, 1, "Guest", &error);
     QSignalSpy in(guest.get(), &net::Session::established);
     QSignalSpy lost(guest.get(), &net::Session::failed);

@@ -418,7 +418,7 @@ void TestNetWindow::refusalKeepsTheJoinPage() {
     std::unique_ptr<net::Session> first;
     if (why == u"no host") host.reset();
     if (why == u"host taken") {
-        QString error;
+        net::OpenError error = net::OpenError::None;
         first = net::Session::join(QStringLiteral("127.0.0.1"), port, code, "First", &error);
         QVERIFY(first);
         QSignalSpy in(first.get(), &net::Session::established);
