@@ -39,18 +39,14 @@ NetGameSetup netGameSetup(const settings::SettingsLines &lines) {
     return setup;
 }
 
-void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &agreement) {
-    std::unique_ptr<net::Session> session = window->takeSession();
-    window->deleteLater();
-    if (!session) {
-        w.title->show();
-        return;
-    }
+void playNetworkMatch(Windows &w, std::unique_ptr<net::Session> session, const net::Agreement &agreement) {
     netplay::LocalSide side;
     side.keys = settings::readKeyLines(settings::kFileName);
     side.soundOn = w.settings.line(settings::kSound) != settings::kSoundOff;
     // The device opens during the two seconds before the first serve, as in a match on one computer.
     platform::openSoundOutput();
+    // A second match on the same connection starts from the title the end brought back.
+    w.title->hide();
     w.title->resumeButton->setEnabled(true);
     w.panel->clearPoints();
     // The names as they came, plain text; the host's is player 1's.
@@ -61,12 +57,27 @@ void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &
     // It goes by itself once both sides are done with it, or with the court.
     auto *match = new netplay::NetworkMatch(std::move(session), agreement, side, *w.court);
     match->setParent(w.court);
+    // Both players may play again on the same connection, each match its own record.
+    match->offerRematch([&w](std::unique_ptr<net::Session> again, const net::Agreement &terms) {
+        platform::guarded(w.court, "startMatch",
+                          [&w, &again, &terms] { playNetworkMatch(w, std::move(again), terms); });
+    });
     w.court->play(*match);
     // The waits are the match's own, in ticks: the court's timer runs at its pace throughout.
     w.court->setTimerInterval(1);
     w.panel->show();
     w.court->show();
     w.court->syncView();
+}
+
+void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &agreement) {
+    std::unique_ptr<net::Session> session = window->takeSession();
+    window->deleteLater();
+    if (!session) {
+        w.title->show();
+        return;
+    }
+    playNetworkMatch(w, std::move(session), agreement);
 }
 
 void wire(Windows &w) {

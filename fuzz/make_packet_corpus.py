@@ -43,6 +43,8 @@ SEEDS = {
     "continue": bytes([6]) + struct.pack("<I", 812),
     "end": bytes([7, 1]),
     "end-desync": bytes([7, 3]),
+    "rematch": bytes([11, 1, 1]),
+    "rematch-no": bytes([11, 0, 0]),
     "inputs-empty": inputs(0, [], 0, 0, 0, 1, 0, 0),
     "inputs-rally": inputs(120, [b"", b"a", b"", b"  ", b"adwsqzxc", b"\xf4"], 118, 126, -2, 50000, 49950, 7),
     "inputs-full": inputs(4000, [b"d"] * 64, 3990, 4063, 3, 123456, 123400, 15),

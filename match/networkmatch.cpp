@@ -6,6 +6,8 @@
 #include "platform/core/messages.h"
 #include "rules/netkeys.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace netplay {
@@ -117,6 +119,7 @@ void NetworkMatch::show() {
         // The court's timer stops before the end's box, whose loop would run it on; the record is
         // written before the box too, so that it is there whenever the game is left.
         over_ = true;
+        offering_ = startAgain_ && session_;
         saveRecording();
         view_.setTimerInterval(0);
         keepAlive_.start();
@@ -144,7 +147,86 @@ void NetworkMatch::show() {
     if (!over) return;
     // The court stays this match's, turned round for the guest, until the end's box is closed.
     leaveCourt();
+    if (offering_)
+        askAgain();
+    else
+        finish();
+}
+
+void NetworkMatch::offerRematch(StartAgain start, int limitMs) {
+    startAgain_ = std::move(start);
+    rematchLimitMs_ = limitMs;
+    // The host serves in turn: the other player begins the next match.
+    if (local_ == 0) nextServer_ = agreement_.firstServer == 0 ? 1 : 0;
+}
+
+void NetworkMatch::askAgain() {
+    if (partnerAgain_ == Again::No || !session_) {
+        tellDeclined();
+        return;
+    }
+    decision_.start(rematchLimitMs_);
+    const QPointer<NetworkMatch> self(this);
+    const bool again = platform::askChoice(tr("Сыграть ещё раз с тем же игроком?"), tr("Ещё раз"), tr("Нет"),
+                                           rematchLimitMs_);
+    if (!self || !offering_) return;
+    // An answer after the time is up counts as «Нет», as the box itself closes then.
+    if (!again || !decision_.isActive()) {
+        decline();
+        return;
+    }
+    ownAgain_ = Again::Yes;
+    if (partnerAgain_ == Again::No || !session_) {
+        tellDeclined();
+        return;
+    }
+    session_->send(net::Rematch{true, local_ == 0 ? nextServer_ : std::uint8_t(0)});
+    if (partnerAgain_ == Again::Yes) startAgain();
+}
+
+void NetworkMatch::partnerDecided(bool again, std::uint8_t firstServer) {
+    // The partner's word may come before this side's own end: it is kept until this side's player answers.
+    if (!startAgain_) return;
+    partnerAgain_ = again ? Again::Yes : Again::No;
+    if (again && local_ == 1) nextServer_ = firstServer;
+    if (!offering_ || ownAgain_ != Again::Yes) return;
+    if (again)
+        startAgain();
+    else
+        tellDeclined();
+}
+
+void NetworkMatch::decline() {
+    offering_ = false;
+    decision_.stop();
+    if (session_ && partnerAgain_ != Again::No) session_->send(net::Rematch{false, 0});
     finish();
+}
+
+void NetworkMatch::tellDeclined() {
+    offering_ = false;
+    decision_.stop();
+    {
+        const Busy busy(*this);
+        platform::showBox(
+            {platform::BoxKind::Warning, platform::kAppTitle, tr("Второй игрок не хочет играть ещё раз.")});
+    }
+    finish();
+}
+
+void NetworkMatch::startAgain() {
+    offering_ = false;
+    decision_.stop();
+    keepAlive_.stop();
+    net::Agreement next = agreement_;
+    next.firstServer = nextServer_;
+    session_->disconnect(this);
+    const StartAgain start = std::move(startAgain_);
+    startAgain_ = nullptr;
+    qCInfo(platform::logNet, "another match on the same connection, player %d serving first",
+           next.firstServer + 1);
+    start(std::move(session_), next);
+    deleteLater();
 }
 
 NetworkMatch::Busy::Busy(NetworkMatch &m) : m_(m) {
@@ -181,6 +263,14 @@ NetworkMatch::NetworkMatch(std::unique_ptr<net::Session> session, const net::Agr
     connect(session_.get(), &net::Session::failed, this, &NetworkMatch::failed);
     keepAlive_.setInterval(platform::kTickPeriodMs);
     connect(&keepAlive_, &QTimer::timeout, this, &NetworkMatch::send);
+    decision_.setSingleShot(true);
+    connect(&decision_, &QTimer::timeout, this, [this] {
+        // This side said «Ещё раз» and the partner has not answered in time: as its «Нет». While this
+        // side's own question is open, its answer is late and counts as «Нет».
+        if (!offering_ || ownAgain_ != Again::Yes) return;
+        if (session_) session_->send(net::Rematch{false, 0});
+        tellDeclined();
+    });
     qCInfo(platform::logNet, "network match as %s, round trip %d ms, window %d ticks",
            local_ == 0 ? "host" : "guest", agreement.roundTripMs, rollback_.window());
 }
@@ -198,7 +288,7 @@ NetworkMatch::~NetworkMatch() {
 void NetworkMatch::closeIfBothEnded() {
     // Neither side needs anything more of the other: the connection goes now, even while a box of this
     // match is still open.
-    if (!over_ || !partnerOver_ || !session_) return;
+    if (!over_ || !partnerOver_ || !session_ || offering_) return;
     keepAlive_.stop();
     session_->leave();
     session_.release()->deleteLater();
@@ -281,13 +371,22 @@ void NetworkMatch::received(const net::Message &message) {
             endMatch(tr("Игры разошлись: матч остановлен."), net::EndReason::Desync);
         else if (end->reason == net::EndReason::Left && !over_)
             endMatch(troubleText(net::Trouble::Left), net::EndReason::Left);
-        else if (over_)
+        else if (offering_ && end->reason != net::EndReason::Finished)
+            partnerDecided(false, 0);
+        else if (over_ && !offering_)
             finish();
+    } else if (const auto *again = std::get_if<net::Rematch>(&message)) {
+        partnerDecided(again->again, again->firstServer);
     }
 }
 
 void NetworkMatch::failed(net::Trouble trouble) {
     session_.release()->deleteLater();
+    // Gone while both decide on another match: it will not play again.
+    if (offering_) {
+        partnerDecided(false, 0);
+        return;
+    }
     // The partner finished its match and left: this side's end comes from its own ticks.
     if (partnerOver_ || over_) {
         finish();

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -69,6 +70,9 @@ class ShownMatch {
     Match held_;
 };
 
+// How long a player has to decide on another match, and then to wait for the partner's word.
+inline constexpr int kRematchLimitMs = 60000;
+
 // What this side brings to the match it plays: its own keys (player 1's are played) and its sound setting.
 struct LocalSide {
     settings::KeyBindings keys{};
@@ -112,6 +116,13 @@ class NetworkMatch : public QObject, public MatchDriver {
     std::optional<platform::PadBindings> padBindings(int player) const override;
     bool waitingForPartner() const { return paused_ && resumed_ && !partnerResumed_; }
 
+    // Starts the next match on the same connection and terms, its first server agreed by the host.
+    using StartAgain = std::function<void(std::unique_ptr<net::Session>, const net::Agreement &)>;
+    // Once this match is played to its end, its player is asked whether to play again: the connection
+    // stays while both decide, at most `limitMs`, and `start` gets it when both have said «Ещё раз». Without
+    // it the connection goes once both sides have ended.
+    void offerRematch(StartAgain start, int limitMs = kRematchLimitMs);
+
   private:
     void received(const net::Message &message);
     void failed(net::Trouble trouble);
@@ -125,6 +136,15 @@ class NetworkMatch : public QObject, public MatchDriver {
     void closeIfBothEnded();
     void finish();
     void saveRecording();
+    // The offer of another match, once this one's end is shown.
+    void askAgain();
+    void partnerDecided(bool again, std::uint8_t firstServer);
+    // This side will not play again («Нет», no answer in time): the match ends as it does without an offer.
+    void decline();
+    // The partner will not, while this side would: its player is told, and the match ends.
+    void tellDeclined();
+    void startAgain();
+    enum class Again { Undecided, Yes, No };
     // While a box of this match is open, its end waits for it.
     struct Busy {
         explicit Busy(NetworkMatch &m);
@@ -161,6 +181,13 @@ class NetworkMatch : public QObject, public MatchDriver {
     std::unique_ptr<MatchRecorder> recorder_;  // the confirmed match, written to replays/ when it ends
     int busy_ = 0;
     bool finishWanted_ = false;
+    StartAgain startAgain_;
+    int rematchLimitMs_ = kRematchLimitMs;
+    bool offering_ = false;  // played to its end with an offer: the connection stays until both decide
+    Again ownAgain_ = Again::Undecided;
+    Again partnerAgain_ = Again::Undecided;
+    std::uint8_t nextServer_ = 0;  // the host's word on the next match's first server
+    QTimer decision_;              // the time both have to decide
 };
 
 }  // namespace netplay

@@ -19,6 +19,7 @@ enum Kind : std::uint8_t {
     kInputs = 8,
     kChecksum = 9,
     kStart = 10,
+    kRematch = 11,
 };
 
 using platform::ByteReader;
@@ -152,6 +153,12 @@ std::optional<Message> decodeBody(std::uint8_t kind, ByteReader &r) {
         case kStart:
             if (whole(r)) return Start{};
             break;
+        case kRematch: {
+            const std::uint8_t again = r.u8();
+            const std::uint8_t server = r.u8();
+            if (!whole(r) || again > 1 || server > 1) break;
+            return Rematch{again == 1, server};
+        }
         default:
             break;
     }
@@ -200,6 +207,8 @@ QByteArray encode(const Message &message) {
                 w.u8(kChecksum).u32(m.ticks).u64(m.sum);
             } else if constexpr (std::is_same_v<M, Start>) {
                 w.u8(kStart);
+            } else if constexpr (std::is_same_v<M, Rematch>) {
+                w.u8(kRematch).u8(m.again ? 1 : 0).u8(m.firstServer);
             }
         },
         message);

@@ -124,7 +124,16 @@ struct Checksum {
     friend bool operator==(const Checksum &, const Checksum &) = default;
 };
 
-using Message = std::variant<Hello, Welcome, Ready, Refusal, Pause, Continue, End, Inputs, Checksum, Start>;
+// After a match played to its end: whether this side's player wants another on the same connection. The
+// host's says who serves first in it; the guest's firstServer is 0 and means nothing.
+struct Rematch {
+    bool again = false;
+    std::uint8_t firstServer = 0;  // 0 or 1, as in the Welcome
+    friend bool operator==(const Rematch &, const Rematch &) = default;
+};
+
+using Message =
+    std::variant<Hello, Welcome, Ready, Refusal, Pause, Continue, End, Inputs, Checksum, Start, Rematch>;
 
 // The packet of a message. A name longer than kMaxNameBytes is cut; keys beyond kMaxInputsPerPacket are
 // left out (the engine never makes so many).

@@ -112,6 +112,19 @@ struct Pair {
         // As the start of a network match leaves the title: «Продолжить» is there for a pause.
         title().resumeButton->setEnabled(true);
     }
+    // Both matches offer another when they end, each starting it here on the terms it was given.
+    std::vector<net::Agreement> rematchTerms;
+    void offerRematch(int limitMs) {
+        for (QPointer<netplay::NetworkMatch> *m : {&host, &guest})
+            (*m)->offerRematch(
+                [this, m](std::unique_ptr<net::Session> session, const net::Agreement &terms) {
+                    rematchTerms.push_back(terms);
+                    const netplay::LocalSide side{settings::readKeyLines(settings::kFileName), true};
+                    *m = new netplay::NetworkMatch(std::move(session), terms, side, courtWindow());
+                    if (m == &guest) courtWindow().play(*guest);
+                },
+                limitMs);
+    }
     // One tick of both sides' timers, then what arrives in `waitMs`; the court's own timer stays off, since
     // the test is both sides' timer.
     void tick(int waitMs = platform::kTickPeriodMs) {

@@ -2,7 +2,8 @@
 // on the loopback address: a side that leaves (its game closing with the match under way) keeps its record
 // and its partner hears of it at once, not after the silence; a whole match played over a lossy relay ends
 // on the same tick on both sides, whose records are the same bytes, and once both have ended nothing more
-// passes while their end boxes are open. The test runs both sides' timers itself.
+// passes while their end boxes are open; played with the offer of another match, both may play again on the
+// same connection, and either's «Нет» or silence ends both. The test runs both sides' timers itself.
 
 #include "tests/fixture.h"
 #include "tests/netpair.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -34,6 +36,23 @@ QByteArray replayBytes(const QString &name) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Both sides strike every few ticks until `done` holds, a side's tick perhaps showing its end box.
+bool playUntil(Pair &p, const std::function<bool()> &done, int ms) {
+    const platform::AnsiChar hit = settings::readKeyLines(settings::kFileName)[5];
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        for (QPointer<netplay::NetworkMatch> *m : {&p.host, &p.guest}) {
+            if (!*m) continue;
+            if ((*m)->rollback().tick() % 8 == 0) (*m)->keyTyped(hit);
+            (*m)->timerTick();
+        }
+        courtWindow().timer.setInterval(0);
+        QTest::qWait(1);
+    }
+    return done();
+}
+
 }  // namespace
 
 class TestNetEnd : public QObject {
@@ -42,6 +61,8 @@ class TestNetEnd : public QObject {
     void leaveIsHeardAtOnce_data();
     void leaveIsHeardAtOnce();
     void wholeMatchOverALossyLink();
+    void playAgain_data();
+    void playAgain();
 };
 
 void TestNetEnd::leaveIsHeardAtOnce_data() {
@@ -153,6 +174,90 @@ void TestNetEnd::wholeMatchOverALossyLink() {
     while (player.next() == ReplayPlayer::Result::Ticked) endedOnTheLast = overIn(player.value());
     QVERIFY(player.ticksRun() > 1000);
     QVERIFY(endedOnTheLast);
+}
+
+void TestNetEnd::playAgain_data() {
+    // The answers in the order the questions come: the side that ends second is asked first, while the
+    // first still has its end box open; "late" answers «Ещё раз» after the time is up.
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("both again") << QStringList{"yes", "yes"} << true;
+    QTest::newRow("the second refuses") << QStringList{"yes", "no"} << false;
+    // The other side is told, asked or not, as its partner's «Нет» may come before its own question.
+    QTest::newRow("the first refuses") << QStringList{"no", "yes"} << false;
+    QTest::newRow("the second answers too late") << QStringList{"yes", "late"} << false;
+}
+
+void TestNetEnd::playAgain() {
+    QFETCH(QStringList, answers);
+    QFETCH(bool, again);
+    const QString kDeclined = QStringLiteral("Второй игрок не хочет играть ещё раз.");
+    const int limitMs = 800;
+    Game game;
+    Pair p;
+    QVERIFY(p.connect());
+    const net::Session *hostSession = p.hostSession.get(), *guestSession = p.guestSession.get();
+    p.start();
+    p.offerRematch(limitMs);
+    int endBoxes = 0;
+    QStringList asked, told;
+    int passedWhileLate = -1;
+    platform::setBoxHook([&](const platform::Box &box) {
+        if (box.text.startsWith(QStringLiteral("Игра окончена"))) {
+            if (++endBoxes == 1)
+                playUntil(
+                    p, [&endBoxes] { return endBoxes == 2; }, 5000);
+            return true;
+        }
+        if (box.kind != platform::BoxKind::Question) {
+            told << box.text;
+            return true;
+        }
+        asked << box.text;
+        [&] { QCOMPARE(box.timeoutMs, limitMs); }();
+        const QString answer = answers.value(asked.size() - 1);
+        if (answer == QLatin1String("late")) {
+            // ENet's pings keep the connection, nothing more: no keys go while the players decide.
+            const int before = p.relay->passed();
+            QTest::qWait(limitMs + 300);
+            passedWhileLate = p.relay->passed() - before;
+        }
+        return answer != QLatin1String("no");
+    });
+    QVERIFY(playUntil(
+        p, [&endBoxes] { return endBoxes == 2; }, 60000));
+    QCOMPARE(replays().size(), 2);
+    if (again) {
+        QTRY_COMPARE_WITH_TIMEOUT(p.rematchTerms.size(), std::size_t(2), 3000);
+        QCOMPARE(asked, QStringList(2, QStringLiteral("Сыграть ещё раз с тем же игроком?")));
+        QVERIFY(told.isEmpty());
+        QCOMPARE(p.host->session(), hostSession);
+        QCOMPARE(p.guest->session(), guestSession);
+        for (const net::Agreement &terms : p.rematchTerms) {
+            QCOMPARE(terms.hostName, QByteArray("Host"));
+            QCOMPARE(terms.guestName, QByteArray("Guest"));
+            QCOMPARE(terms.court, net::Court::Sand);
+            // The guest served first last time.
+            QCOMPARE(terms.firstServer, std::uint8_t(1));
+        }
+        QCOMPARE(p.guest->localPlayer(), 1);
+        // The second match is played on both sides, each confirming the other's keys.
+        QVERIFY(p.tickUntil(
+            [&p] {
+                return p.host->rollback().confirmedTicks() >= 40 &&
+                       p.guest->rollback().confirmedTicks() >= 40;
+            },
+            5000));
+        QCOMPARE(p.host->state().server, 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!p.host && !p.guest, limitMs + 3000);
+    QVERIFY(p.rematchTerms.empty());
+    QVERIFY(!asked.isEmpty() && asked.size() <= answers.size());
+    // The side that would play again is told it will not, the one that refused is not.
+    QCOMPARE(told, QStringList{kDeclined});
+    if (answers.last() == QLatin1String("late"))
+        QVERIFY2(passedWhileLate >= 0 && passedWhileLate < 40, qPrintable(QString::number(passedWhileLate)));
 }
 
 QTEST_MAIN(TestNetEnd)

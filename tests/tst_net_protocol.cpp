@@ -75,6 +75,7 @@ void TestNetProtocol::roundTrip_data() {
     full.keys.assign(64, keys("12345678"));
     QTest::newRow("inputs, as many as a packet holds") << net::Message(full);
     QTest::newRow("checksum") << net::Message(net::Checksum{30, 0xFEDCBA9876543210ull});
+    QTest::newRow("rematch") << net::Message(net::Rematch{true, 1});
 }
 
 void TestNetProtocol::roundTrip() {
@@ -104,7 +105,7 @@ void TestNetProtocol::malformedFieldsAreRefused_data() {
     const QByteArray inputs = net::encode(one);
     const int countAt = 1 + 4 + 4 + 4 + 1 + 4 + 4 + 2;
     QTest::newRow("unknown kind") << QByteArray("\x00\x01\x00", 3);
-    QTest::newRow("kind past the last") << QByteArray("\x0B\x01\x00\x00\x00", 5);
+    QTest::newRow("kind past the last") << QByteArray("\x0C\x01\x00\x00\x00", 5);
     QTest::newRow("code of five digits") << net::encode(net::Hello{net::kProtocolVersion, 10000, "ab", 1});
     QTest::newRow("name with a line break") << withByte(hello, hello.size() - 1, '\n');
     QTest::newRow("name with DEL") << withByte(hello, hello.size() - 2, '\x7F');
@@ -121,6 +122,8 @@ void TestNetProtocol::malformedFieldsAreRefused_data() {
     QTest::newRow("refusal without reason") << QByteArray("\x04\x00\x01\x00", 4);
     QTest::newRow("refusal reason 4") << QByteArray("\x04\x04\x01\x00", 4);
     QTest::newRow("end reason 0") << QByteArray("\x07\x00", 2);
+    QTest::newRow("rematch neither yes nor no") << QByteArray("\x0B\x02\x00", 3);
+    QTest::newRow("rematch, third first server") << QByteArray("\x0B\x01\x02", 3);
     QTest::newRow("65 ticks") << withByte(inputs, countAt, 65);
     QTest::newRow("255 ticks") << withByte(inputs, countAt, char(255));
     QTest::newRow("9 keys in a tick") << withByte(inputs, countAt + 1, 9);

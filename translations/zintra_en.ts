@@ -660,6 +660,22 @@ F11: the court full screen and back.</translation>
         <source>Ждём второго игрока…</source>
         <translation>Waiting for the other player…</translation>
     </message>
+    <message>
+        <source>Сыграть ещё раз с тем же игроком?</source>
+        <translation>Play again with the same player?</translation>
+    </message>
+    <message>
+        <source>Ещё раз</source>
+        <translation>Play again</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Второй игрок не хочет играть ещё раз.</source>
+        <translation>The other player does not want to play again.</translation>
+    </message>
 </context>
 <context>
     <name>platform::Box</name>

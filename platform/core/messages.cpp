@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace platform {
 namespace {
@@ -42,12 +43,17 @@ bool showBox(const Box &box) {
         mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         mb.setDefaultButton(QMessageBox::Ok);
         mb.setEscapeButton(QMessageBox::Cancel);
-        mb.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("platform::Box", "Отмена"));
+        mb.button(QMessageBox::Cancel)
+            ->setText(box.cancelText.isEmpty() ? QCoreApplication::translate("platform::Box", "Отмена")
+                                               : box.cancelText);
+        if (box.timeoutMs > 0)
+            QTimer::singleShot(box.timeoutMs, &mb, [&mb] { mb.done(QMessageBox::Cancel); });
     } else {
         mb.setStandardButtons(QMessageBox::Ok);
     }
     // The buttons speak the game's language, as the system's own boxes would on a desktop in it.
-    mb.button(QMessageBox::Ok)->setText(QCoreApplication::translate("platform::Box", "ОК"));
+    mb.button(QMessageBox::Ok)
+        ->setText(box.okText.isEmpty() ? QCoreApplication::translate("platform::Box", "ОК") : box.okText);
     return mb.exec() == QMessageBox::Ok;
 }
 
@@ -57,6 +63,10 @@ void ShowMessage(const QString &text) {
 
 bool askOkCancel(const QString &text, const QString &caption) {
     return showBox({BoxKind::Question, caption, text});
+}
+
+bool askChoice(const QString &text, const QString &ok, const QString &cancel, int timeoutMs) {
+    return showBox({BoxKind::Question, kAppTitle, text, ok, cancel, timeoutMs});
 }
 
 }  // namespace platform

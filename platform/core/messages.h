@@ -20,6 +20,11 @@ struct Box {
     BoxKind kind;
     QString caption;
     QString text;
+    // A question's own words for OK and Cancel; empty: «ОК» and «Отмена».
+    QString okText = {};
+    QString cancelText = {};
+    // A question left unanswered this long closes as Cancel; 0: it waits for its answer.
+    int timeoutMs = 0;
 };
 
 // Shows a modal box and waits for it to close; true when the user answered OK.
@@ -36,5 +41,9 @@ void ShowMessage(const QString &text);
 
 // The OK/Cancel question; true only for OK (Escape and the close box count as Cancel).
 bool askOkCancel(const QString &text, const QString &caption);
+
+// A question with the application's title, answered by `ok` or `cancel`; true only for `ok`. Unanswered
+// for `timeoutMs`, it closes as `cancel`.
+bool askChoice(const QString &text, const QString &ok, const QString &cancel, int timeoutMs);
 
 }  // namespace platform
