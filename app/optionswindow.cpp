@@ -505,6 +505,7 @@ void OptionsWindow::retranslate() {
         const int width = label->fontMetrics().horizontalAdvance(label->text());
         label->setGeometry(174 - width / 2, row.top + 2, width, 17);
     }
+    if (namedBox) showKeyName(namedBox);
 
     pages->setTabText(pages->indexOf(soundPage), tr("Мультимедиа"));
     soundCheckBox->setText(tr("Звуки в игре"));
@@ -732,7 +733,7 @@ void OptionsWindow::showKeyName(QComboBox *box, const QString &refused) {
     const int i = keyIndex(box);
     const QString name =
         box->currentText().isEmpty() ? tr("Клавиша не задана") : tr("Клавиша: %1").arg(keyNameOf(i));
-    keyNameLine->setText(refused.isEmpty() ? name : tr("Здесь не сохранить: %1. %2").arg(refused, name));
+    keyNameLine->setText(refused.isEmpty() ? name : tr("В этой строке не сохранить: %1").arg(refused));
     keyNameLine->show();
 }
 

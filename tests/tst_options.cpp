@@ -356,7 +356,7 @@ void OptionsTest::typing_data() {
                                              << "Клавиша: Enter";
     QTest::newRow("Return on a movement line")
         << 14 << QStringLiteral("s") << QList<int>{Qt::Key_Return} << "s"
-        << "Здесь не сохранить: Enter. Клавиша: s";
+        << "В этой строке не сохранить: Enter";
     QTest::newRow("up arrow") << kUp1Line << QStringLiteral("w") << QList<int>{Qt::Key_Up} << "!"
                               << "Клавиша: Стрелка вверх";
     QTest::newRow("down arrow") << 5 << QStringLiteral("s") << QList<int>{Qt::Key_Down} << "@"
@@ -365,21 +365,22 @@ void OptionsTest::typing_data() {
                                           << "Клавиша: Стрелка влево";
     QTest::newRow("right arrow, player 2") << 16 << QStringLiteral("d") << QList<int>{Qt::Key_Right} << "%"
                                            << "Клавиша: Стрелка вправо";
-    QTest::newRow("an arrow off its own line")
-        << 6 << QStringLiteral("~") << QList<int>{Qt::Key_Right} << "~"
-        << "Здесь не сохранить: Стрелка вправо. Клавиша: Стрелка влево";
+    QTest::newRow("an arrow off its own line") << 6 << QStringLiteral("~") << QList<int>{Qt::Key_Right} << "~"
+                                               << "В этой строке не сохранить: Стрелка вправо";
+    QTest::newRow("the longest name") << 12 << QStringLiteral("k") << QList<int>{'\\'} << "\\"
+                                      << "Клавиша: \\ (обратная косая черта)";
     QTest::newRow("an arrow in a stroke box, which has a list")
         << kHit1Line << QStringLiteral(".") << QList<int>{Qt::Key_Down} << "."
-        << "Здесь не сохранить: Стрелка вниз. Клавиша: . (точка)";
+        << "В этой строке не сохранить: Стрелка вниз";
     QTest::newRow("an arrow's code typed on its own line")
         << kUp1Line << QStringLiteral("i") << QList<int>{'!'} << "i"
-        << "Здесь не сохранить: !. Клавиша: i";
+        << "В этой строке не сохранить: !";
     QTest::newRow("an arrow's code typed on another line")
         << 5 << QStringLiteral("s") << QList<int>{'!'} << "!"
         << "Клавиша: !";
     QTest::newRow("Enter's code typed on a stroke line")
         << 18 << QStringLiteral("e") << QList<int>{'^'} << "e"
-        << "Здесь не сохранить: ^. Клавиша: e";
+        << "В этой строке не сохранить: ^";
     QTest::newRow("Escape keeps the binding")
         << kHit1Line << QStringLiteral(".") << QList<int>{Qt::Key_Escape} << "."
         << "Клавиша: . (точка)";
@@ -422,6 +423,9 @@ void OptionsTest::typing() {
         QCOMPARE(box->currentText(), after);
         QCOMPARE(box->count(), (line - 4) % 9 < 4 ? 0 : 1);  // nothing typed went into the list
         QCOMPARE(options().keyNameLine->text(), said);
+        const QLabel *named = options().keyNameLine;
+        QVERIFY2(named->fontMetrics().horizontalAdvance(said) <= named->contentsRect().width(),
+                 qPrintable(said));
     }
     QVERIFY(g.boxes.boxes.isEmpty());
     lines[line - 1] = after;

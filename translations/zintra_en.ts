@@ -612,8 +612,8 @@ F11: the court full screen and back.</translation>
         <translation>Key: %1</translation>
     </message>
     <message>
-        <source>Здесь не сохранить: %1. %2</source>
-        <translation>Cannot be kept here: %1. %2</translation>
+        <source>В этой строке не сохранить: %1</source>
+        <translation>Cannot be kept on this line: %1</translation>
     </message>
     <message>
         <source>Не задана клавиша: %1.</source>
