@@ -29,10 +29,26 @@ const char *const kRows[settings::kKeysPerPlayer] = {
     QT_TRANSLATE_NOOP("HelpDialog", "Крученый вправо"),
 };
 
-const char *const kHeadings[3] = {
+const char *const kHeadings[4] = {
     QT_TRANSLATE_NOOP("HelpDialog", "Клавиши"),
     QT_TRANSLATE_NOOP("HelpDialog", "Игрок 1 (внизу)"),
     QT_TRANSLATE_NOOP("HelpDialog", "Игрок 2 (вверху)"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Контроллер 1 (игрок 1)"),
+};
+
+// What the first game controller does for player 1 in each row, the pause last; the second does the same
+// for player 2.
+const char *const kPadRows[settings::kKeysPerPlayer + 1] = {
+    QT_TRANSLATE_NOOP("HelpDialog", "Крестовина или левый стик вверх"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крестовина или левый стик вниз"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крестовина или левый стик влево"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крестовина или левый стик вправо"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Крестовина или стик в середину"),
+    QT_TRANSLATE_NOOP("HelpDialog", "A"),
+    QT_TRANSLATE_NOOP("HelpDialog", "B"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Левый бампер"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Правый бампер"),
+    QT_TRANSLATE_NOOP("HelpDialog", "Start"),
 };
 
 const char kText[] = QT_TRANSLATE_NOOP(
@@ -80,7 +96,7 @@ HelpDialog::HelpDialog(QWidget *parent) : QDialog(parent) {
     auto *table = new QGridLayout;
     table->setHorizontalSpacing(24);
     const QFont bold = platform::windowsFont(QStringLiteral("Arial"), 13, platform::Bold);
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < int(headings_.size()); ++column) {
         QLabel *l = plainLabel(QString(), this);
         l->setFont(bold);
         headings_[std::size_t(column)] = l;
@@ -103,6 +119,16 @@ HelpDialog::HelpDialog(QWidget *parent) : QDialog(parent) {
             keyLabels[std::size_t(i)] = l;
             table->addWidget(l, row + 2, player + 1);
         }
+    }
+    // The pause, Escape for either player, below the keys of the file.
+    pauseRow_ = plainLabel(QString(), this);
+    table->addWidget(pauseRow_, settings::kKeysPerPlayer + 2, 0);
+    for (int player = 0; player < 2; ++player)
+        table->addWidget(plainLabel(QStringLiteral("Escape"), this), settings::kKeysPerPlayer + 2,
+                         player + 1);
+    for (int row = 0; row < int(padLabels.size()); ++row) {
+        padLabels[std::size_t(row)] = plainLabel(QString(), this);
+        table->addWidget(padLabels[std::size_t(row)], row + 2, 3);
     }
 
     text = plainLabel(QString(), this);
@@ -131,6 +157,8 @@ void HelpDialog::retranslate() {
     for (std::size_t column = 0; column < headings_.size(); ++column)
         headings_[column]->setText(tr(kHeadings[column]));
     for (std::size_t row = 0; row < rows_.size(); ++row) rows_[row]->setText(tr(kRows[row]));
+    pauseRow_->setText(tr("Пауза"));
+    for (std::size_t row = 0; row < padLabels.size(); ++row) padLabels[row]->setText(tr(kPadRows[row]));
     for (int i = 0; i < settings::kKeyLineCount; ++i)
         keyLabels[std::size_t(i)]->setText(
             keys_ ? settings::keyName(settings::roleOfKey(i), (*keys_)[std::size_t(i)])

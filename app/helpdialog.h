@@ -1,8 +1,8 @@
 #pragma once
 
-// «Как играть»: both players' keys as the settings file holds them, what the strokes do, when a stroke
-// reaches the ball and what the score panel's mark means. Opened with F1 over the title window and the court,
-// and by a button of the options.
+// «Как играть»: both players' keys as the settings file holds them, the first game controller's buttons, what
+// the strokes do, when a stroke reaches the ball and what the score panel's mark means. Opened with F1 over
+// the title window and the court, and by a button of the options.
 
 #include "settings/keylines.h"
 
@@ -22,6 +22,8 @@ class HelpDialog : public QDialog {
 
     // The keys' names, in the order of their settings lines: player 1's nine, then player 2's.
     std::array<QLabel *, 18> keyLabels{};
+    // The first game controller's buttons for player 1, in the rows of the keys and then the pause's.
+    std::array<QLabel *, settings::kKeysPerPlayer + 1> padLabels{};
     QLabel *name1 = nullptr;
     QLabel *name2 = nullptr;
     QLabel *text = nullptr;  // what the strokes do, the reach, the mark, the keys of every match
@@ -34,8 +36,9 @@ class HelpDialog : public QDialog {
 
   private:
     std::optional<settings::KeyBindings> keys_;
-    std::array<QLabel *, 3> headings_{};
+    std::array<QLabel *, 4> headings_{};
     std::array<QLabel *, settings::kKeysPerPlayer> rows_{};
+    QLabel *pauseRow_ = nullptr;
     QLabel *unread_ = nullptr;  // when the settings file could not be read
     QPushButton *close_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/onelinevalidator.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
+#include "platform/core/messages.h"
 #include "platform/core/quote.h"
 #include "platform/input/keychar.h"
 #include "platform/sound/waveplayer.h"
@@ -13,10 +14,13 @@
 #include "platform/ui/labels.h"
 #include "platform/ui/picture.h"
 #include "platform/ui/windowstyle.h"
+#include "settings/keylines.h"
+#include "settings/keynames.h"
 #include "settings/layout.h"
 #include "settings/oneline.h"
 #include "settings/writer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +37,7 @@
 #include <QSlider>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -48,44 +53,76 @@ const QString kKeyBoxStart = QStringLiteral("Стрелка вправо");
 const QString kEnterName = QStringLiteral("Enter");
 const QString kTabName = QStringLiteral("Tab");
 
-// The character a key press types into a key box, if any. Keys that type nothing (arrows, function keys,
-// Delete) and Tab, which moves the focus, give none.
-std::optional<platform::AnsiChar> typedChar(const QKeyEvent &event) {
-    switch (event.key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete:
-            return std::nullopt;
+// The code a movement line stores for the arrow of its own direction; no other line can hold an arrow.
+platform::AnsiChar arrowCode(settings::KeyRole role) {
+    switch (role) {
+        case settings::KeyRole::Up:
+            return '!';
+        case settings::KeyRole::Down:
+            return '@';
+        case settings::KeyRole::Left:
+            return '~';
         default:
-            break;
+            return '%';
     }
-    if (event.text().isEmpty()) return std::nullopt;
-    // A character the code page lacks would be saved as '?'.
-    return platform::keyChar(event).value_or(platform::AnsiChar('?'));
 }
 
-// The line edit of a key box: the box passes typed keys on to it, so the handler sees them however they
-// arrive, and always before the edit takes the character.
+std::optional<settings::KeyRole> arrowOf(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+            return settings::KeyRole::Up;
+        case Qt::Key_Down:
+            return settings::KeyRole::Down;
+        case Qt::Key_Left:
+            return settings::KeyRole::Left;
+        case Qt::Key_Right:
+            return settings::KeyRole::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The character the file keeps of a key line: the first, as the match reads it (an empty line reads as 13).
+platform::AnsiChar firstChar(const QString &line) {
+    if (line.isEmpty()) return 13;
+    return platform::charToCp1251(line[0]).value_or(platform::AnsiChar('?'));
+}
+
+bool isMovement(settings::KeyRole role) {
+    return role <= settings::KeyRole::Right;
+}
+
+// The line edit of a key box, and the box itself: both hand every key press to the dialog first, so a key
+// binds however it arrives, and the box's own keys (the arrows step through its list) never act.
 class KeyBoxEdit : public QLineEdit {
   public:
-    explicit KeyBoxEdit(std::function<void(platform::AnsiChar &)> onKeyPress)
+    explicit KeyBoxEdit(std::function<bool(const QKeyEvent &)> onKeyPress)
         : onKeyPress_(std::move(onKeyPress)) {}
 
   protected:
     void keyPressEvent(QKeyEvent *event) override {
-        if (const auto c = typedChar(*event)) {
-            platform::AnsiChar key = *c;
-            onKeyPress_(key);
-        }
-        QLineEdit::keyPressEvent(event);
+        if (onKeyPress_(*event))
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
     }
 
   private:
-    std::function<void(platform::AnsiChar &)> onKeyPress_;
+    std::function<bool(const QKeyEvent &)> onKeyPress_;
+};
+
+class KeyBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<bool(const QKeyEvent &)> onKeyPress;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (onKeyPress && onKeyPress(*event))
+            event->accept();
+        else
+            QComboBox::keyPressEvent(event);
+    }
 };
 
 // A solid ground of its own; buttons would otherwise fill with the button colour.
@@ -153,9 +190,9 @@ const KeyRow kKeyRows[] = {
      &OptionsWindow::player1HitBox, &OptionsWindow::player2HitBox, true},
     {&OptionsWindow::mirrorLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Зеркальный"), 224,
      &OptionsWindow::player1MirrorBox, &OptionsWindow::player2MirrorBox, true},
-    {&OptionsWindow::spinLeftLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Влево"), 280,
+    {&OptionsWindow::spinLeftLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Влево"), 272,
      &OptionsWindow::player1SpinLeftBox, &OptionsWindow::player2SpinLeftBox, true},
-    {&OptionsWindow::spinRightLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вправо"), 304,
+    {&OptionsWindow::spinRightLabel, QT_TRANSLATE_NOOP("OptionsWindow", "Вправо"), 296,
      &OptionsWindow::player1SpinRightBox, &OptionsWindow::player2SpinRightBox, true},
 };
 
@@ -241,16 +278,21 @@ void OptionsWindow::buildGeneralPage() {
 }
 
 QComboBox *OptionsWindow::makeKeyBox(QWidget *page, int left, int top, bool strokeList) {
-    auto *box = new QComboBox(page);
+    auto *box = new KeyBox(page);
+    box->onKeyPress = [this, box](const QKeyEvent &event) { return keyPressed(box, event); };
     box->setEditable(true);
-    box->setLineEdit(new KeyBoxEdit([this, box](AnsiChar &key) { keyTyped(box, key); }));
+    box->setLineEdit(new KeyBoxEdit(box->onKeyPress));
     box->lineEdit()->setValidator(new OneLineValidator(box));
-    // A typed character is the binding: never complete it to a list entry, never add it to the list.
+    // A pressed key is the binding: never complete it to a list entry, never add it to the list.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     if (strokeList) box->addItem(kEnterName);
     box->setEditText(kKeyBoxStart);
     box->setGeometry(left, top, 105, 21);
+    // The key's name follows every change of the box that has the focus, a tick's too.
+    connect(box, &QComboBox::editTextChanged, this, [this, box] {
+        if (box == namedBox) showKeyName(box);
+    });
     return box;
 }
 
@@ -286,7 +328,8 @@ void OptionsWindow::buildControlsPage() {
         l->setBackground(kGradientActiveCaption);
     placeCentred(movesHeading, 128, 24, 93);
     placeCentred(strokesHeading, 112, 176, 125);
-    placeCentred(spinStrokesHeading, 104, 256, 141);
+    // The spin strokes stand a little higher than the others, leaving room for the key's name under them.
+    placeCentred(spinStrokesHeading, 104, 250, 141);
 
     const QFont rowFont = platform::windowsFont(kArial, 15, platform::Bold);
     for (const KeyRow &row : kKeyRows) {
@@ -307,6 +350,26 @@ void OptionsWindow::buildControlsPage() {
         if (previous) setTabOrder(previous, box);
         previous = box;
     }
+
+    // The boxes hold the file's codes; this line says which key the box with the focus holds.
+    keyNameLine = new QLabel(page);
+    keyNameLine->setTextFormat(Qt::PlainText);
+    keyNameLine->setAlignment(Qt::AlignCenter);
+    setWindowColour(keyNameLine, kGradientActiveCaption);
+    keyNameLine->setGeometry(16, 319, 313, 16);
+    keyNameLine->hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        const auto boxes = keyBoxes();
+        const auto it = std::find_if(boxes.cbegin(), boxes.cend(), [now](QComboBox *box) {
+            return now && (now == box || now == box->lineEdit());
+        });
+        if (it != boxes.cend())
+            showKeyName(*it);
+        else if (now && isAncestorOf(now)) {
+            namedBox = nullptr;
+            keyNameLine->hide();
+        }
+    });
 }
 
 void OptionsWindow::buildSoundPage() {
@@ -442,6 +505,7 @@ void OptionsWindow::retranslate() {
         const int width = label->fontMetrics().horizontalAdvance(label->text());
         label->setGeometry(174 - width / 2, row.top + 2, width, 17);
     }
+    if (namedBox) showKeyName(namedBox);
 
     pages->setTabText(pages->indexOf(soundPage), tr("Мультимедиа"));
     soundCheckBox->setText(tr("Звуки в игре"));
@@ -611,15 +675,25 @@ void OptionsWindow::save() {
     useLanguage(chosen.language);
 }
 
+// Keys that cannot be saved save nothing at all, and the dialog stays open.
+bool OptionsWindow::keysAccepted() {
+    const auto why = keysRefused();
+    if (why) platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, *why});
+    return !why;
+}
+
 void OptionsWindow::okClicked() {
     platform::guarded(this, __func__, [this] {
+        if (!keysAccepted()) return;
         save();
         close();
     });
 }
 
 void OptionsWindow::applyClicked() {
-    platform::guarded(this, __func__, [this] { save(); });
+    platform::guarded(this, __func__, [this] {
+        if (keysAccepted()) save();
+    });
 }
 
 void OptionsWindow::cancelClicked() {
@@ -634,7 +708,103 @@ void OptionsWindow::defaultsClicked() {
     });
 }
 
-// Typing into a key box: the box is emptied and then takes the character, so it holds just that one.
-void OptionsWindow::keyTyped(QComboBox *box, AnsiChar &) {
-    platform::guarded(this, __func__, [box] { box->setEditText(QString()); });
+int OptionsWindow::keyIndex(const QComboBox *box) const {
+    const auto boxes = keyBoxes();
+    return int(std::find(boxes.cbegin(), boxes.cend(), box) - boxes.cbegin());
+}
+
+// As the help will name it once saved: by the line's first character.
+QString OptionsWindow::keyNameOf(int i) const {
+    return settings::keyName(settings::roleOfKey(i), firstChar(keyBoxes()[std::size_t(i)]->currentText()));
+}
+
+QString OptionsWindow::keyPlace(int i) const {
+    const char *const roles[settings::kKeysPerPlayer] = {
+        QT_TR_NOOP("Вверх"),           QT_TR_NOOP("Вниз"),           QT_TR_NOOP("Влево"),
+        QT_TR_NOOP("Вправо"),          QT_TR_NOOP("Стоп"),           QT_TR_NOOP("Обычный удар"),
+        QT_TR_NOOP("Зеркальный удар"), QT_TR_NOOP("Крученый влево"), QT_TR_NOOP("Крученый вправо")};
+    return tr("«%1» игрока %2")
+        .arg(tr(roles[i % settings::kKeysPerPlayer]))
+        .arg(i / settings::kKeysPerPlayer + 1);
+}
+
+void OptionsWindow::showKeyName(QComboBox *box, const QString &refused) {
+    namedBox = box;
+    const int i = keyIndex(box);
+    const QString name =
+        box->currentText().isEmpty() ? tr("Клавиша не задана") : tr("Клавиша: %1").arg(keyNameOf(i));
+    keyNameLine->setText(refused.isEmpty() ? name : tr("В этой строке не сохранить: %1").arg(refused));
+    keyNameLine->show();
+}
+
+// A pressed key replaces the binding whole. Tab moves on, Escape keeps the binding, the editing shortcuts
+// edit; a key the line
+// cannot hold (an arrow away from its own movement line, Enter on a movement line, a character that is a
+// code here or that the code page lacks) is said so on the name line, the binding kept. False leaves the
+// press to the box.
+bool OptionsWindow::keyPressed(QComboBox *box, const QKeyEvent &event) {
+    const int key = event.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+    if (key == Qt::Key_Escape || key == Qt::Key_Delete) return true;
+    // The editing keys still edit: a key's name pasted is turned into its code by the timer.
+    for (const auto edit : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                            QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (event.matches(edit)) return false;
+    const settings::KeyRole role = settings::roleOfKey(keyIndex(box));
+    std::optional<AnsiChar> stored;
+    QString refused;
+    if (const auto arrow = arrowOf(key)) {
+        if (*arrow == role)
+            stored = arrowCode(role);
+        else
+            refused = settings::keyName(*arrow, arrowCode(*arrow));
+    } else if (const auto c = platform::keyChar(event)) {
+        if (*c == 13)
+            stored = isMovement(role) ? std::nullopt : std::optional<AnsiChar>('^');
+        else if (settings::translateKeyCode(role, *c) == *c)
+            stored = *c;
+        if (!stored) refused = *c == 13 ? kEnterName : QString(platform::charFromCp1251(*c));
+    } else if (event.text().isEmpty()) {
+        return false;  // types nothing: Home, F1, a modifier alone
+    } else {
+        refused = event.text();
+    }
+    platform::guarded(this, __func__, [&] {
+        if (stored)
+            box->setEditText(QString(platform::charFromCp1251(*stored)));
+        else
+            showKeyName(box, refused);
+    });
+    return true;
+}
+
+// What keeps the keys from being saved: a box left empty, or one key in two boxes (the match reads a key by
+// the line's first character, the arrows' codes as the arrows). The first such box gets the focus.
+std::optional<QString> OptionsWindow::keysRefused() {
+    const auto boxes = keyBoxes();
+    std::optional<QString> why;
+    int at = -1;
+    for (int i = 0; i < settings::kKeyLineCount && !why; ++i) {
+        const QString text = boxes[std::size_t(i)]->currentText();
+        if (text.isEmpty()) {
+            why = tr("Не задана клавиша: %1.").arg(keyPlace(i));
+            at = i;
+        }
+    }
+    const auto keyOf = [&](int i) {
+        return settings::translateKeyCode(settings::roleOfKey(i),
+                                          firstChar(boxes[std::size_t(i)]->currentText()));
+    };
+    for (int i = 0; i < settings::kKeyLineCount && !why; ++i)
+        for (int j = i + 1; j < settings::kKeyLineCount && !why; ++j)
+            if (keyOf(i) == keyOf(j)) {
+                why =
+                    tr("Клавиша «%1» назначена дважды: %2 и %3.").arg(keyNameOf(i), keyPlace(i), keyPlace(j));
+                at = j;
+            }
+    if (why) {
+        pages->setCurrentWidget(controlsPage);
+        boxes[std::size_t(at)]->setFocus();
+    }
+    return why;
 }

@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,6 +68,7 @@ class OptionsWindow : public QWidget {
         *player1HitBox, *player1MirrorBox, *player1SpinLeftBox, *player1SpinRightBox;
     QComboBox *player2UpBox, *player2DownBox, *player2LeftBox, *player2RightBox, *player2StopBox,
         *player2HitBox, *player2MirrorBox, *player2SpinLeftBox, *player2SpinRightBox;
+    QLabel *keyNameLine;  // under the boxes: the key of the box with the focus by its name, shown only then
 
     // "Мультимедиа"
     QWidget *soundPage;
@@ -122,8 +125,10 @@ class OptionsWindow : public QWidget {
     void okClicked();
     void cancelClicked();
     void applyClicked();
-    // A character typed into a key box, before the box takes it.
-    void keyTyped(QComboBox *box, AnsiChar &key);
+    // A key pressed in a key box, before the box sees it; true when it was taken.
+    bool keyPressed(QComboBox *box, const QKeyEvent &event);
+    // Why the keys as they stand cannot be saved, if they cannot.
+    std::optional<QString> keysRefused();
 
   Q_SIGNALS:
     void titleWanted();
@@ -142,5 +147,12 @@ class OptionsWindow : public QWidget {
     void buildButtons();
     QComboBox *makeKeyBox(QWidget *page, int left, int top, bool strokeList);
     void fillNamesAndKeys();
+    bool keysAccepted();
     void save();
+    int keyIndex(const QComboBox *box) const;
+    QString keyNameOf(int i) const;
+    QString keyPlace(int i) const;
+    void showKeyName(QComboBox *box, const QString &refused = {});
+
+    QComboBox *namedBox = nullptr;  // the key box whose key the name line names
 };

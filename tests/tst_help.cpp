@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -92,6 +93,8 @@ class TstHelp : public QObject {
     void storedKeysAreTheMatchsKeys();
     void helpNamesTheKeysOfTheFile();
     void helpWithoutTheFile();
+    void controllerButtons_data();
+    void controllerButtons();
     void openedFromEveryPlace_data();
     void openedFromEveryPlace();
     void matchWaitsWhileHelpIsOpen();
@@ -202,6 +205,52 @@ void TstHelp::helpWithoutTheFile() {
     HelpDialog help(nullptr);
     QCOMPARE(shownKeys(help), QStringList(18, QStringLiteral("?")));
     QVERIFY(help.name1->text().isEmpty());
+    QVERIFY(g.boxes.boxes.isEmpty());
+}
+
+void TstHelp::controllerButtons_data() {
+    QTest::addColumn<int>("row");  // player 1's key line of the row, the pause after the last
+    QTest::addColumn<QString>("button");
+    QTest::newRow("step up") << 0 << "Крестовина или левый стик вверх";
+    QTest::newRow("step down") << 1 << "Крестовина или левый стик вниз";
+    QTest::newRow("left") << 2 << "Крестовина или левый стик влево";
+    QTest::newRow("right") << 3 << "Крестовина или левый стик вправо";
+    QTest::newRow("stop") << 4 << "Крестовина или стик в середину";
+    QTest::newRow("normal stroke") << 5 << "A";
+    QTest::newRow("mirror stroke") << 6 << "B";
+    QTest::newRow("spin left") << 7 << "Левый бампер";
+    QTest::newRow("spin right") << 8 << "Правый бампер";
+    QTest::newRow("pause") << 9 << "Start";
+}
+
+// The first controller's buttons stand in the rows of what they do, beside player 1's keys; the pause row has
+// Escape for both players. With or without the settings file.
+void TstHelp::controllerButtons() {
+    QFETCH(int, row);
+    QFETCH(QString, button);
+    Game g;
+    for (bool withFile : {true, false}) {
+        if (!withFile) QVERIFY(QFile::remove(g.dir.file(QStringLiteral("zintra.ini"))));
+        HelpDialog help(nullptr);
+        help.show();
+        const QLabel *pad = help.padLabels[std::size_t(row)];
+        QCOMPARE(pad->text(), button);
+        QVERIFY(pad->isVisible());
+        QList<const QLabel *> sameRow;
+        for (const QLabel *l : help.findChildren<QLabel *>())
+            if (l != pad && l->isVisible() && l->geometry().top() == pad->geometry().top()) sameRow << l;
+        std::sort(sameRow.begin(), sameRow.end(),
+                  [](const QLabel *a, const QLabel *b) { return a->x() < b->x(); });
+        QCOMPARE(sameRow.size(), 3);
+        QVERIFY(sameRow.last()->x() < pad->x());
+        if (row < settings::kKeysPerPlayer) {
+            QCOMPARE(sameRow[1], help.keyLabels[std::size_t(row)]);
+        } else {
+            QCOMPARE(sameRow[0]->text(), QStringLiteral("Пауза"));
+            QCOMPARE(sameRow[1]->text(), QStringLiteral("Escape"));
+            QCOMPARE(sameRow[2]->text(), QStringLiteral("Escape"));
+        }
+    }
     QVERIFY(g.boxes.boxes.isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -91,6 +92,10 @@ class OptionsTest : public QObject {
     void chosenEnterSavedAsTypedUntilTheTick();
     void typing_data();
     void typing();
+    void keyNameLine_data();
+    void keyNameLine();
+    void refusedKeys_data();
+    void refusedKeys();
     void defaultsThenCancel();
     void missingDefaultsFile();
     void badFileOnShow_data();
@@ -295,6 +300,8 @@ void OptionsTest::namesBecomeCodesInTheirOwnRows() {
     Game g;
     QStringList lines = defaultSettings();
     lines[line - 1] = text;
+    // Player 1's key of the row on another, so that player 2's arrows can be saved.
+    if (line > 12) lines[line - 10] = QStringLiteral("8");
     g.dir.writeSettings(lines);
     options().show();
     QCOMPARE(keyBox(line)->currentText(), text);
@@ -328,31 +335,75 @@ void OptionsTest::typing_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("said");  // the name line once the keys are pressed
     const QList<int> E{'E'};
-    QTest::newRow("E into a stroke box") << kHit1Line << QStringLiteral("^") << E << "E";
-    QTest::newRow("E into a stroke box showing Enter") << kHit1Line << QStringLiteral("Enter") << E << "E";
-    QTest::newRow("E into a movement box") << kUp1Line << QStringLiteral("!") << E << "E";
-    QTest::newRow("a into a box showing !") << kUp1Line << QStringLiteral("!") << QList<int>{'a'} << "a";
-    QTest::newRow("the last of several") << 17 << QStringLiteral("x") << QList<int>{'n', 't', '/'} << "/";
-    QTest::newRow("a space") << 20 << QStringLiteral("z") << QList<int>{' '} << " ";
-    QTest::newRow("Backspace") << kHit1Line << QStringLiteral("Enter") << QList<int>{Qt::Key_Backspace} << "";
-    QTest::newRow("Return") << 8 << QStringLiteral("/") << QList<int>{Qt::Key_Return} << "";
-    QTest::newRow("arrows and function keys type nothing")
+    QTest::newRow("E into a stroke box") << kHit1Line << QStringLiteral("^") << E << "E"
+                                         << "Клавиша: E";
+    QTest::newRow("E into a stroke box showing Enter") << kHit1Line << QStringLiteral("Enter") << E << "E"
+                                                       << "Клавиша: E";
+    QTest::newRow("E into a movement box") << kUp1Line << QStringLiteral("!") << E << "E"
+                                           << "Клавиша: E";
+    QTest::newRow("j into a box showing !") << kUp1Line << QStringLiteral("!") << QList<int>{'j'} << "j"
+                                            << "Клавиша: j";
+    QTest::newRow("the last of several") << 17 << QStringLiteral("x") << QList<int>{'n', 't', '-'} << "-"
+                                         << "Клавиша: - (минус)";
+    QTest::newRow("a space") << 20 << QStringLiteral("z") << QList<int>{' '} << " "
+                             << "Клавиша: Пробел";
+    QTest::newRow("Backspace") << kHit1Line << QStringLiteral("Enter") << QList<int>{Qt::Key_Backspace}
+                               << "\b"
+                               << "Клавиша: Backspace";
+    QTest::newRow("Return on the stop line") << 8 << QStringLiteral("/") << QList<int>{Qt::Key_Return} << "^"
+                                             << "Клавиша: Enter";
+    QTest::newRow("Return on a movement line")
+        << 14 << QStringLiteral("s") << QList<int>{Qt::Key_Return} << "s"
+        << "В этой строке не сохранить: Enter";
+    QTest::newRow("up arrow") << kUp1Line << QStringLiteral("w") << QList<int>{Qt::Key_Up} << "!"
+                              << "Клавиша: Стрелка вверх";
+    QTest::newRow("down arrow") << 5 << QStringLiteral("s") << QList<int>{Qt::Key_Down} << "@"
+                                << "Клавиша: Стрелка вниз";
+    QTest::newRow("left arrow, player 2") << 15 << QStringLiteral("a") << QList<int>{Qt::Key_Left} << "~"
+                                          << "Клавиша: Стрелка влево";
+    QTest::newRow("right arrow, player 2") << 16 << QStringLiteral("d") << QList<int>{Qt::Key_Right} << "%"
+                                           << "Клавиша: Стрелка вправо";
+    QTest::newRow("an arrow off its own line") << 6 << QStringLiteral("~") << QList<int>{Qt::Key_Right} << "~"
+                                               << "В этой строке не сохранить: Стрелка вправо";
+    QTest::newRow("the longest name") << 12 << QStringLiteral("k") << QList<int>{'\\'} << "\\"
+                                      << "Клавиша: \\ (обратная косая черта)";
+    QTest::newRow("an arrow in a stroke box, which has a list")
+        << kHit1Line << QStringLiteral(".") << QList<int>{Qt::Key_Down} << "."
+        << "В этой строке не сохранить: Стрелка вниз";
+    QTest::newRow("an arrow's code typed on its own line")
+        << kUp1Line << QStringLiteral("i") << QList<int>{'!'} << "i"
+        << "В этой строке не сохранить: !";
+    QTest::newRow("an arrow's code typed on another line")
+        << 5 << QStringLiteral("s") << QList<int>{'!'} << "!"
+        << "Клавиша: !";
+    QTest::newRow("Enter's code typed on a stroke line")
+        << 18 << QStringLiteral("e") << QList<int>{'^'} << "e"
+        << "В этой строке не сохранить: ^";
+    QTest::newRow("Escape keeps the binding")
+        << kHit1Line << QStringLiteral(".") << QList<int>{Qt::Key_Escape} << "."
+        << "Клавиша: . (точка)";
+    QTest::newRow("function keys and Delete type nothing")
         << kUp1Line << QStringLiteral("Стрелка вверх")
-        << QList<int>{Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,
-                      Qt::Key_Down,   Qt::Key_F1,   Qt::Key_F12,   Qt::Key_Home}
-        << "Стрелка вверх";
+        << QList<int>{Qt::Key_Delete, Qt::Key_F1, Qt::Key_F12, Qt::Key_Home} << "Стрелка вверх"
+        << "Клавиша: С";
 }
 
-// Every typed character first empties the box, so the box holds just that character; the keys come in
-// through the box itself, as from the keyboard, and straight into its line edit.
+// A pressed key replaces the binding whole, the arrows as their codes on their own lines; what the line
+// cannot hold is said and the binding kept. The keys come in through the box itself, as from the keyboard,
+// and straight into its line edit.
 void OptionsTest::typing() {
     QFETCH(int, line);
     QFETCH(QString, before);
     QFETCH(QList<int>, keys);
     QFETCH(QString, after);
+    QFETCH(QString, said);
     Game g;
-    g.dir.writeSettings(defaultSettings());
+    QStringList lines = defaultSettings();
+    // Player 1's key of the row on another, so that player 2's arrows can be saved.
+    if (line > 12) lines[line - 10] = QStringLiteral("8");
+    g.dir.writeSettings(lines);
     options().show();
     QComboBox *box = keyBox(line);
     // The box has the focus, as when the user types into it: only then would a completer step in.
@@ -371,10 +422,143 @@ void OptionsTest::typing() {
         }
         QCOMPARE(box->currentText(), after);
         QCOMPARE(box->count(), (line - 4) % 9 < 4 ? 0 : 1);  // nothing typed went into the list
+        QCOMPARE(options().keyNameLine->text(), said);
+        const QLabel *named = options().keyNameLine;
+        QVERIFY2(named->fontMetrics().horizontalAdvance(said) <= named->contentsRect().width(),
+                 qPrintable(said));
     }
     QVERIFY(g.boxes.boxes.isEmpty());
+    lines[line - 1] = after;
+    QVERIFY(!options().keysRefused());
     options().applyClicked();
-    QCOMPARE(savedLines(g).value(line - 1), after);
+    QCOMPARE(savedLines(g), lines);
+}
+
+void OptionsTest::keyNameLine_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("afterTick");
+    QTest::newRow("up arrow") << kUp1Line << "!"
+                              << "Клавиша: Стрелка вверх"
+                              << "Клавиша: Стрелка вверх";
+    QTest::newRow("player 2's right arrow") << 16 << "%"
+                                            << "Клавиша: Стрелка вправо"
+                                            << "Клавиша: Стрелка вправо";
+    QTest::newRow("an arrow's code off its line") << 5 << "%"
+                                                  << "Клавиша: %"
+                                                  << "Клавиша: %";
+    QTest::newRow("Enter's code") << kHit1Line << "^"
+                                  << "Клавиша: Enter"
+                                  << "Клавиша: Enter";
+    QTest::newRow("Tab's code") << 17 << "$"
+                                << "Клавиша: Tab"
+                                << "Клавиша: Tab";
+    QTest::newRow("a mark") << 11 << ";"
+                            << "Клавиша: ; (точка с запятой)"
+                            << "Клавиша: ; (точка с запятой)";
+    QTest::newRow("Cyrillic") << 13 << "ц"
+                              << "Клавиша: ц"
+                              << "Клавиша: ц";
+    QTest::newRow("empty") << 12 << ""
+                           << "Клавиша не задана"
+                           << "Клавиша не задана";
+    // Saved now, the line would answer to its first letter; the tick turns the name into the code.
+    QTest::newRow("a name before the tick") << 7 << "Стрелка вправо"
+                                            << "Клавиша: С"
+                                            << "Клавиша: Стрелка вправо";
+    QTest::newRow("Enter before the tick") << 20 << "Enter"
+                                           << "Клавиша: E"
+                                           << "Клавиша: Enter";
+}
+
+// The box holds the file's code; the line under the boxes names the key of the box with the focus, as the
+// help does, follows its changes, and goes when the focus leaves the boxes.
+void OptionsTest::keyNameLine() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    QFETCH(QString, afterTick);
+    Game g;
+    QStringList lines = defaultSettings();
+    lines[line - 1] = text;
+    g.dir.writeSettings(lines);
+    options().show();
+    options().pages->setCurrentWidget(options().controlsPage);
+    options().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options()));
+    QVERIFY(!options().keyNameLine->isVisible());
+    keyBox(line == kUp1Line ? 5 : kUp1Line)->setFocus();
+    QCOMPARE(options().keyNameLine->text(),
+             line == kUp1Line ? "Клавиша: Стрелка вниз" : "Клавиша: Стрелка вверх");
+    keyBox(line)->setFocus();
+    QVERIFY(options().keyNameLine->isVisible());
+    QVERIFY(options().controlsPage->rect().contains(options().keyNameLine->geometry()));
+    QCOMPARE(options().keyNameLine->text(), said);
+    QCOMPARE(keyBox(line)->currentText(), text);
+    options().keyNameTimerTick();
+    QCOMPARE(options().keyNameLine->text(), afterTick);
+    keyBox(line)->setEditText(QStringLiteral("k"));
+    QCOMPARE(options().keyNameLine->text(), QStringLiteral("Клавиша: k"));
+    options().applyButton->setFocus();
+    QVERIFY(!options().keyNameLine->isVisible());
+}
+
+void OptionsTest::refusedKeys_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("focused");  // the line whose box gets the focus
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty, ОК") << kHit1Line << "" << true << kHit1Line
+                               << "Не задана клавиша: «Обычный удар» игрока 1.";
+    QTest::newRow("empty, Применить")
+        << 21 << "" << false << 21 << "Не задана клавиша: «Крученый вправо» игрока 2.";
+    QTest::newRow("across the players")
+        << kUp1Line << "e" << true << 18
+        << "Клавиша «e» назначена дважды: «Вверх» игрока 1 и «Обычный удар» игрока 2.";
+    QTest::newRow("one player's two strokes")
+        << 10 << "." << false << 10
+        << "Клавиша «. (точка)» назначена дважды: «Обычный удар» игрока 1 и «Зеркальный удар» игрока 1.";
+    QTest::newRow("one arrow for both players")
+        << 13 << "!" << true << 13
+        << "Клавиша «Стрелка вверх» назначена дважды: «Вверх» игрока 1 и «Вверх» игрока 2.";
+    // The up arrow types H in the match: the two cannot be told apart.
+    QTest::newRow("the up arrow and H")
+        << 20 << "H" << false << 20
+        << "Клавиша «Стрелка вверх» назначена дважды: «Вверх» игрока 1 и «Крученый влево» игрока 2.";
+}
+
+// Keys that cannot work are refused before anything is written: the file stays as it was, the dialog open on
+// the box to mend.
+void OptionsTest::refusedKeys() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, focused);
+    QFETCH(QString, said);
+    Game g;
+    g.dir.writeSettings(defaultSettings());
+    const QByteArray before = g.dir.read(QStringLiteral("zintra.ini"));
+    options().show();
+    options().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options()));
+    options().player1NameEdit->setText(QStringLiteral("Новое имя"));
+    keyBox(line)->setEditText(text);
+    (ok ? options().okButton : options().applyButton)->click();
+    QCOMPARE(g.boxes.texts(), QStringList{said});
+    QCOMPARE(g.boxes.boxes[0].kind, platform::BoxKind::Warning);
+    QCOMPARE(g.dir.read(QStringLiteral("zintra.ini")), before);
+    QVERIFY(options().isVisible());
+    QVERIFY(!title().isVisible());
+    QCOMPARE(options().pages->currentWidget(), options().controlsPage);
+    QVERIFY(keyBox(focused)->hasFocus());
+    // Mended, the same button saves.
+    g.boxes.clear();
+    keyBox(focused)->setEditText(QStringLiteral("k"));
+    (ok ? options().okButton : options().applyButton)->click();
+    QVERIFY(g.boxes.boxes.isEmpty());
+    QCOMPARE(savedLines(g).value(0), QStringLiteral("Новое имя"));
 }
 
 // "По умолчанию" fills names and keys from the defaults file and nothing else; "Отмена" then leaves the file
@@ -580,7 +764,7 @@ void OptionsTest::lineBreaksBecomeSpaces_data() {
         << 2 << true << QStringLiteral("Анна\r\nКаренина") << QStringLiteral("Анна  Каренина");
     QTest::newRow("bot's name, set CR")
         << 3 << false << QStringLiteral("Бот\rВася") << QStringLiteral("Бот Вася");
-    QTest::newRow("key, pasted") << kUp1Line << true << QStringLiteral("w\n") << QStringLiteral("w ");
+    QTest::newRow("key, pasted") << kUp1Line << true << QStringLiteral("i\n") << QStringLiteral("i ");
     QTest::newRow("key, set") << 21 << false << QStringLiteral("\r\n") << QStringLiteral("  ");
     QTest::newRow("name, pasted NUL")
         << 1 << true << QStringLiteral("Анна") + QChar(u'\0') + QStringLiteral("Каренина")
@@ -630,10 +814,11 @@ void OptionsTest::longestValuesStayLoadable() {
     options().show();
     QList<QLineEdit *> boxes = {options().player1NameEdit, options().player2NameEdit, options().botNameEdit};
     for (QComboBox *box : options().keyBoxes()) boxes << box->lineEdit();
-    for (QLineEdit *box : boxes) {
-        QCOMPARE(box->maxLength(), 32767);
-        box->setText(QString(40000, u'Ж'));
-        QCOMPARE(box->text().size(), 32767);
+    // Each key box on a letter of its own: one key bound twice would not be saved.
+    for (int i = 0; i < int(boxes.size()); ++i) {
+        QCOMPARE(boxes[i]->maxLength(), 32767);
+        boxes[i]->setText(QString(40000, i < 3 ? QChar(u'Ж') : QChar(u'А' + i)));
+        QCOMPARE(boxes[i]->text().size(), 32767);
     }
     options().applyClicked();
     QVERIFY(g.boxes.boxes.isEmpty());

@@ -181,6 +181,54 @@ F11: the court full screen and back.</translation>
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Контроллер 1 (игрок 1)</source>
+        <translation>Controller 1 (player 1)</translation>
+    </message>
+    <message>
+        <source>Крестовина или левый стик вверх</source>
+        <translation>D-pad or left stick up</translation>
+    </message>
+    <message>
+        <source>Крестовина или левый стик вниз</source>
+        <translation>D-pad or left stick down</translation>
+    </message>
+    <message>
+        <source>Крестовина или левый стик влево</source>
+        <translation>D-pad or left stick left</translation>
+    </message>
+    <message>
+        <source>Крестовина или левый стик вправо</source>
+        <translation>D-pad or left stick right</translation>
+    </message>
+    <message>
+        <source>Крестовина или стик в середину</source>
+        <translation>D-pad or stick back to the middle</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Левый бампер</source>
+        <translation>Left shoulder</translation>
+    </message>
+    <message>
+        <source>Правый бампер</source>
+        <translation>Right shoulder</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
 </context>
 <context>
     <name>NetGameWindow</name>
@@ -538,6 +586,46 @@ F11: the court full screen and back.</translation>
     <message>
         <source>Новичок</source>
         <translation>Beginner</translation>
+    </message>
+    <message>
+        <source>Обычный удар</source>
+        <translation>Normal stroke</translation>
+    </message>
+    <message>
+        <source>Зеркальный удар</source>
+        <translation>Mirror stroke</translation>
+    </message>
+    <message>
+        <source>Крученый влево</source>
+        <translation>Spin to the left</translation>
+    </message>
+    <message>
+        <source>Крученый вправо</source>
+        <translation>Spin to the right</translation>
+    </message>
+    <message>
+        <source>«%1» игрока %2</source>
+        <translation>player %2&apos;s “%1”</translation>
+    </message>
+    <message>
+        <source>Клавиша не задана</source>
+        <translation>No key set</translation>
+    </message>
+    <message>
+        <source>Клавиша: %1</source>
+        <translation>Key: %1</translation>
+    </message>
+    <message>
+        <source>В этой строке не сохранить: %1</source>
+        <translation>Cannot be kept on this line: %1</translation>
+    </message>
+    <message>
+        <source>Не задана клавиша: %1.</source>
+        <translation>No key set for %1.</translation>
+    </message>
+    <message>
+        <source>Клавиша «%1» назначена дважды: %2 и %3.</source>
+        <translation>The key “%1” is set twice: %2 and %3.</translation>
     </message>
 </context>
 <context>
