@@ -429,19 +429,22 @@ bool CourtWindow::focusNextPrevChild(bool) {
     return false;
 }
 
+// A note of the court: small white bold letters, ending at the right side line, `top` down the court.
+void CourtWindow::layOutNote(TextLabel &note, const QString &caption, int top) {
+    note.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
+    note.Color = Qt::white;
+    note.Caption = caption;
+    const QRect r = note.textRect().translated(-note.Left, -note.Top);
+    note.Left = 513 - r.right();
+    note.Top = top;
+}
+
 void CourtWindow::showSoundNote() {
     const bool muted = platform::soundMuted();
     // Laid out when it first shows, as the Caps Lock note is, and in its font. It stands in the top right
     // corner across from player 2's name, where neither a name nor the Caps Lock note ever stands, also on
     // a court turned round, and is drawn under the ball and the figures.
-    if (muted && soundNote.Caption.isEmpty()) {
-        soundNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
-        soundNote.Color = Qt::white;
-        soundNote.Caption = tr("Звук выключен");
-        const QRect r = soundNote.textRect().translated(-soundNote.Left, -soundNote.Top);
-        soundNote.Left = 513 - r.right();
-        soundNote.Top = 19;
-    }
+    if (muted && soundNote.Caption.isEmpty()) layOutNote(soundNote, tr("Звук выключен"), 19);
     soundNote.Visible = muted;
     syncView();
 }
@@ -460,14 +463,7 @@ void CourtWindow::showCapsNote() {
     // Laid out when it first shows, so a court that never needs it never loads its font. It stands in the
     // bottom right corner across from player 1's name, inside the lines, and is drawn under the ball and the
     // figures, which pass over it.
-    if (blocked && capsNote.Caption.isEmpty()) {
-        capsNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
-        capsNote.Color = Qt::white;
-        capsNote.Caption = tr("Caps Lock");
-        const QRect r = capsNote.textRect().translated(-capsNote.Left, -capsNote.Top);
-        capsNote.Left = 513 - r.right();
-        capsNote.Top = 595;
-    }
+    if (blocked && capsNote.Caption.isEmpty()) layOutNote(capsNote, tr("Caps Lock"), 595);
     capsNote.Visible = blocked;
     syncView();
 }

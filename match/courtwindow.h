@@ -145,6 +145,7 @@ class CourtWindow : public QWidget, public MatchView {
 
   private:
     void showNote(const QString &text) override;
+    static void layOutNote(TextLabel &note, const QString &caption, int top);
     void driverEnded() override;
     void helpWhileTheMatchWaits();
 
