@@ -56,6 +56,7 @@ TitleWindow::TitleWindow(settings::SettingsLines &lines) : settings(lines) {
     resumeButton = makeButton(this, QStringLiteral("Продолжить"), 184, 200, 137, &TitleWindow::resumeClicked);
     exitButton = makeButton(this, QStringLiteral("Выход"), 208, 248, 81, &TitleWindow::exitClicked);
     creditsButton = makeButton(this, QStringLiteral("Создатели"), 408, 344, 75, &TitleWindow::creditsClicked);
+    replaysButton = makeButton(this, tr("Записи"), 6, 344, 75, &TitleWindow::replaysClicked);
     resumeButton->setEnabled(false);
     setTabOrder(newMatchButton, optionsButton);
     setTabOrder(optionsButton, resumeButton);
@@ -139,4 +140,11 @@ void TitleWindow::optionsClicked() {
 
 void TitleWindow::creditsClicked() {
     platform::guarded(this, __func__, [this] { Q_EMIT creditsWanted(); });
+}
+
+void TitleWindow::replaysClicked() {
+    platform::guarded(this, __func__, [this] {
+        Q_EMIT replaysWanted();
+        hide();
+    });
 }

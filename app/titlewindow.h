@@ -22,6 +22,7 @@ class TitleWindow : public QWidget {
     QPushButton *resumeButton;    // «Продолжить»: enabled while a match can be resumed
     QPushButton *exitButton;      // «Выход»
     QPushButton *creditsButton;   // «Создатели»
+    QPushButton *replaysButton;   // «Записи»
     // The settings file's lines, reloaded at every show.
     settings::SettingsLines &settings;
 
@@ -31,12 +32,14 @@ class TitleWindow : public QWidget {
     void shown();
     void optionsClicked();
     void creditsClicked();
+    void replaysClicked();
 
   Q_SIGNALS:
     void resumeWanted();
     void newMatchWanted();
     void optionsWanted();
     void creditsWanted();
+    void replaysWanted();
     // F1: «Как играть» over `over`.
     void helpWanted(QWidget *over);
 
