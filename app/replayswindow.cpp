@@ -7,10 +7,12 @@
 #include "settings/results.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -22,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,8 +107,16 @@ void ReplaysWindow::build() {
     list->setColumnCount(5);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(kPlayersColumn, QHeaderView::Stretch);
-    for (const int c : {kWhenColumn, kScoreColumn, kKindColumn, kLengthColumn})
-        list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // Widths of their own, not measured from the rows: each row filled in would measure them all again.
+    const QFontMetrics metrics(list->font());
+    const std::pair<int, const char16_t *> widest[] = {{kWhenColumn, u"00.00.0000 00:00 — Финал с Борисом"},
+                                                       {kScoreColumn, u"0:0 (прерван) "},
+                                                       {kKindColumn, u"С ботом: Сильный "},
+                                                       {kLengthColumn, u"00:00 "}};
+    for (const auto &[column, text] : widest) {
+        list->header()->setSectionResizeMode(column, QHeaderView::Interactive);
+        list->header()->resizeSection(column, metrics.horizontalAdvance(QString::fromUtf16(text)) + 12);
+    }
     playButton = new QPushButton(listPage);
     keepButton = new QPushButton(listPage);
     deleteButton = new QPushButton(listPage);
@@ -187,22 +199,30 @@ void ReplaysWindow::setMatchWaiting(bool waiting) {
 void ReplaysWindow::refresh() {
     build();
     stopReading();
-    QFileInfoList files =
-        QDir(kReplaysFolder).entryInfoList({QStringLiteral("*.zrp")}, QDir::Files, QDir::Unsorted);
-    // The newest first; of one time, the game's names sort by the moment to the millisecond.
-    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime ta = a.lastModified(), tb = b.lastModified();
-        return ta != tb ? ta > tb : a.fileName() > b.fileName();
+    // The newest first; of one time, the game's names sort by the moment to the millisecond. The times are
+    // taken once, as numbers: a local time compared is converted anew, and each conversion looks at the
+    // system's time zone file.
+    struct Listed {
+        QFileInfo info;
+        qint64 modifiedMs;
+    };
+    std::vector<Listed> files;
+    for (const QFileInfo &info :
+         QDir(kReplaysFolder).entryInfoList({QStringLiteral("*.zrp")}, QDir::Files, QDir::Unsorted))
+        files.push_back({info, info.lastModified().toMSecsSinceEpoch()});
+    std::sort(files.begin(), files.end(), [](const Listed &a, const Listed &b) {
+        return a.modifiedMs != b.modifiedMs ? a.modifiedMs > b.modifiedMs
+                                            : a.info.fileName() > b.info.fileName();
     });
     filesInFolder_ = files.size();
     entries_.clear();
     QList<Entry> unread;
     QHash<QString, Known> stillThere;
-    for (const QFileInfo &info : files) {
+    for (const Listed &file : files) {
         if (entries_.size() >= kMaxListed) break;
-        Entry e{info.fileName(), info.size(), info.lastModified(), std::nullopt};
+        Entry e{file.info.fileName(), file.info.size(), file.modifiedMs, std::nullopt};
         const auto known = known_.constFind(e.fileName);
-        if (known != known_.cend() && known->size == e.size && known->modified == e.modified) {
+        if (known != known_.cend() && known->size == e.size && known->modifiedMs == e.modifiedMs) {
             e.read = known->read;
             stillThere.insert(e.fileName, *known);
         } else {
@@ -243,10 +263,10 @@ void ReplaysWindow::stopReading() {
 
 void ReplaysWindow::received(const Entry &entry) {
     // A reading that a refresh overtook still holds for a file that has not changed since.
-    known_.insert(entry.fileName, {entry.size, entry.modified, *entry.read});
+    known_.insert(entry.fileName, {entry.size, entry.modifiedMs, *entry.read});
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         if (entries_[i].fileName != entry.fileName || entries_[i].size != entry.size ||
-            entries_[i].modified != entry.modified)
+            entries_[i].modifiedMs != entry.modifiedMs)
             continue;
         entries_[i].read = entry.read;
         if (QTreeWidgetItem *item = list->topLevelItem(int(i))) fillRow(item, entries_[i]);
@@ -295,7 +315,8 @@ QString ReplaysWindow::refusalWord(ReplayRefusal refusal) const {
 }
 
 QString ReplaysWindow::whenText(const Entry &entry) const {
-    const QString when = entry.modified.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString when =
+        QDateTime::fromMSecsSinceEpoch(entry.modifiedMs).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     // A replay kept under a name of its own shows it.
     if (isPrunedReplayName(entry.fileName)) return when;
     return tr("%1 — %2").arg(when, QFileInfo(entry.fileName).completeBaseName());
@@ -427,7 +448,8 @@ void ReplaysWindow::keepClicked() {
         if (const auto *s = e->read ? std::get_if<ReplaySummary>(&*e->read) : nullptr; s && typed.isEmpty())
             typed = tr("%1 — %2, %3")
                         .arg(s->setup.name1, s->setup.name2,
-                             e->modified.toString(QStringLiteral("dd.MM.yyyy HH-mm")));
+                             QDateTime::fromMSecsSinceEpoch(e->modifiedMs)
+                                 .toString(QStringLiteral("dd.MM.yyyy HH-mm")));
         for (;;) {
             bool ok = false;
             typed = QInputDialog::getText(this, tr("Сохранить как"),

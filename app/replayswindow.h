@@ -12,7 +12,6 @@
 #include "rules/replay.h"
 #include "rules/replaysummary.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -45,7 +44,7 @@ class ReplaysWindow : public QWidget {
     struct Entry {
         QString fileName;  // in replays/
         qint64 size = 0;
-        QDateTime modified;
+        qint64 modifiedMs = 0;        // since the epoch
         std::optional<Reading> read;  // nothing while it is being read
     };
 
@@ -93,7 +92,7 @@ class ReplaysWindow : public QWidget {
   private:
     struct Known {
         qint64 size = 0;
-        QDateTime modified;
+        qint64 modifiedMs = 0;
         Reading read;
     };
     void build();
