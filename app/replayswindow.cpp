@@ -109,7 +109,7 @@ void ReplaysWindow::build() {
     list->header()->setSectionResizeMode(kPlayersColumn, QHeaderView::Stretch);
     // Widths of their own, not measured from the rows: each row filled in would measure them all again.
     const QFontMetrics metrics(list->font());
-    const std::pair<int, const char16_t *> widest[] = {{kWhenColumn, u"00.00.0000 00:00 — Финал с Борисом"},
+    const std::pair<int, const char16_t *> widest[] = {{kWhenColumn, u"00.00.0000 00:00 — Финал"},
                                                        {kScoreColumn, u"0:0 (прерван) "},
                                                        {kKindColumn, u"С ботом: Сильный "},
                                                        {kLengthColumn, u"00:00 "}};
@@ -325,6 +325,8 @@ QString ReplaysWindow::whenText(const Entry &entry) const {
 void ReplaysWindow::fillRow(QTreeWidgetItem *item, const Entry &e) const {
     item->setData(kWhenColumn, Qt::UserRole, e.fileName);
     item->setText(kWhenColumn, whenText(e));
+    // What a column is too narrow for shows whole when pointed at.
+    item->setToolTip(kWhenColumn, whenText(e));
     if (!e.read) {
         item->setText(kPlayersColumn, QString());
         item->setText(kScoreColumn, QStringLiteral("…"));
@@ -341,6 +343,7 @@ void ReplaysWindow::fillRow(QTreeWidgetItem *item, const Entry &e) const {
     }
     const ReplaySummary &s = std::get<ReplaySummary>(*e.read);
     item->setText(kPlayersColumn, tr("%1 — %2").arg(s.setup.name1, s.setup.name2));
+    item->setToolTip(kPlayersColumn, item->text(kPlayersColumn));
     const QString games = QStringLiteral("%1:%2").arg(s.games[0]).arg(s.games[1]);
     item->setText(kScoreColumn, s.mismatch       ? tr("повреждена")
                                 : s.score.over() ? games
@@ -450,12 +453,14 @@ void ReplaysWindow::keepClicked() {
                         .arg(s->setup.name1, s->setup.name2,
                              QDateTime::fromMSecsSinceEpoch(e->modifiedMs)
                                  .toString(QStringLiteral("dd.MM.yyyy HH-mm")));
-        for (;;) {
-            bool ok = false;
-            typed = QInputDialog::getText(this, tr("Сохранить как"),
-                                          tr("Под своим названием запись хранится, пока её не удалят:"),
-                                          QLineEdit::Normal, typed, &ok);
-            if (!ok || keep(fileName, typed)) return;
+        QInputDialog ask(this);
+        ask.setWindowTitle(tr("Сохранить как"));
+        ask.setLabelText(tr("Под своим названием запись хранится, пока её не удалят:"));
+        ask.setOkButtonText(tr("ОК"));
+        ask.setCancelButtonText(tr("Отмена"));
+        ask.setTextValue(typed);
+        // Asked again until the name is one a file can take, or the player gives up.
+        while (ask.exec() == QDialog::Accepted && !keep(fileName, ask.textValue())) {
         }
     });
 }
