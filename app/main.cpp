@@ -6,7 +6,6 @@
 #include "match/wording.h"
 #include "platform/core/endsignals.h"
 #include "platform/core/errors.h"
-#include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "platform/sound/waveplayer.h"
 #include "platform/text/replacefile.h"
@@ -60,17 +59,17 @@ int main(int argc, char *argv[]) {
     // keeps its record and tells a network partner. Other windows than the title may be open, so the loops
     // are ended at once rather than by closing every window, which would bring the title back.
     const platform::EndSignals endSignals([](int) { QCoreApplication::exit(0); });
-    // zintra --replay FILE plays a recorded match in the court and the score panel, then ends.
+    // zintra --replay FILE plays a recorded match in the court and the score panel, then ends; zintra
+    // --replay alone opens the list of replays, and closing it ends the program.
     const QStringList args = QCoreApplication::arguments();
     const qsizetype replayAt = args.indexOf(QStringLiteral("--replay"));
-    if (replayAt > 0 && replayAt + 1 >= args.size()) {
-        qCWarning(platform::logFiles, "--replay needs the file to play");
-        return 2;
-    }
+    const bool replayList = replayAt > 0 && replayAt + 1 >= args.size();
     createWindows();
     // The volume of «Дополнительно» holds from the first match on; a missing file is the full volume.
     platform::setSoundVolume(settings::loadExtras().volume);
-    if (replayAt > 0) {
+    if (replayList) {
+        openReplays(windows(), true);
+    } else if (replayAt > 0) {
         const auto replay = readReplayFile(args[replayAt + 1]);
         if (const auto *refusal = std::get_if<ReplayRefusal>(&replay)) {
             platform::showErrorBox(platform::kAppTitle, refusalText(*refusal));

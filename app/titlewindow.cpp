@@ -55,12 +55,14 @@ TitleWindow::TitleWindow(settings::SettingsLines &lines) : settings(lines) {
     resumeButton = makeButton(this, 184, 200, 137, &TitleWindow::resumeClicked);
     exitButton = makeButton(this, 208, 248, 81, &TitleWindow::exitClicked);
     creditsButton = makeButton(this, 408, 344, 75, &TitleWindow::creditsClicked);
+    replaysButton = makeButton(this, 6, 344, 75, &TitleWindow::replaysClicked);
     retranslate();
     resumeButton->setEnabled(false);
     setTabOrder(newMatchButton, optionsButton);
     setTabOrder(optionsButton, resumeButton);
     setTabOrder(resumeButton, exitButton);
     setTabOrder(exitButton, creditsButton);
+    setTabOrder(creditsButton, replaysButton);
     platform::showFocusPlainly(this);
 }
 
@@ -72,6 +74,7 @@ void TitleWindow::retranslate() {
     resumeButton->setText(tr("Продолжить"));
     exitButton->setText(tr("Выход"));
     creditsButton->setText(tr("Создатели"));
+    replaysButton->setText(tr("Записи"));
 }
 
 void TitleWindow::changeEvent(QEvent *event) {
@@ -153,4 +156,11 @@ void TitleWindow::optionsClicked() {
 
 void TitleWindow::creditsClicked() {
     platform::guarded(this, __func__, [this] { Q_EMIT creditsWanted(); });
+}
+
+void TitleWindow::replaysClicked() {
+    platform::guarded(this, __func__, [this] {
+        Q_EMIT replaysWanted();
+        hide();
+    });
 }

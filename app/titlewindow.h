@@ -22,6 +22,7 @@ class TitleWindow : public QWidget {
     QPushButton *resumeButton;    // «Продолжить»: enabled while a match can be resumed
     QPushButton *exitButton;      // «Выход»
     QPushButton *creditsButton;   // «Создатели»
+    QPushButton *replaysButton;   // «Записи»
     // The settings file's lines, reloaded at every show.
     settings::SettingsLines &settings;
 
@@ -31,6 +32,7 @@ class TitleWindow : public QWidget {
     void shown();
     void optionsClicked();
     void creditsClicked();
+    void replaysClicked();
     // The captions in the language in use.
     void retranslate();
 
@@ -39,6 +41,7 @@ class TitleWindow : public QWidget {
     void newMatchWanted();
     void optionsWanted();
     void creditsWanted();
+    void replaysWanted();
     // F1: «Как играть» over `over`.
     void helpWanted(QWidget *over);
 

@@ -6,17 +6,22 @@
 #include "app/netgamewindow.h"
 #include "app/newmatchdialog.h"
 #include "app/optionswindow.h"
+#include "app/replayswindow.h"
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
 #include "match/networkmatch.h"
 #include "match/scorepanel.h"
+#include "match/wording.h"
 #include "platform/core/errors.h"
 #include "platform/core/integers.h"
+#include "platform/core/messages.h"
 #include "platform/sound/waveplayer.h"
 #include "platform/text/cp1251.h"
+#include "rules/replay.h"
 #include "settings/extras.h"
 #include "settings/keylines.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include <algorithm>
@@ -80,6 +85,29 @@ void startNetworkMatch(Windows &w, NetGameWindow *window, const net::Agreement &
     playNetworkMatch(w, std::move(session), agreement);
 }
 
+// A replay from the list, on the court; the list comes back when it ends or Escape ends it.
+void playFromList(Windows &w, const QString &path) {
+    const auto replay = readReplayFile(path);
+    if (const auto *refusal = std::get_if<ReplayRefusal>(&replay)) {
+        platform::showErrorBox(platform::kAppTitle, refusalText(*refusal));
+        w.replays->refresh();
+        return;
+    }
+    w.replays->hide();
+    w.court->playReplay(std::get<Replay>(replay), [&w] {
+        // After the court is done with the replay, which is still the caller.
+        QMetaObject::invokeMethod(
+            w.replays,
+            [&w] {
+                w.panel->hide();
+                w.court->hide();
+                platform::closeSoundOutput();
+                w.replays->show();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void wire(Windows &w) {
     QObject::connect(w.title, &TitleWindow::newMatchWanted, w.newMatch, &QWidget::show);
     QObject::connect(w.title, &TitleWindow::optionsWanted, w.options, &QWidget::show);
@@ -94,6 +122,15 @@ void wire(Windows &w) {
                      &QWidget::setEnabled);
     QObject::connect(w.newMatch, &NewMatchDialog::networkWanted, w.title, [&w] { openNetworkGame(w); });
     QObject::connect(w.options, &OptionsWindow::titleWanted, w.title, &QWidget::show);
+    QObject::connect(w.title, &TitleWindow::replaysWanted, w.replays, [&w] { openReplays(w, false); });
+    QObject::connect(w.replays, &ReplaysWindow::playWanted, w.replays,
+                     [&w](const QString &path) { playFromList(w, path); });
+    QObject::connect(w.replays, &ReplaysWindow::closed, w.title, [&w] {
+        if (w.replaysAlone)
+            QCoreApplication::quit();
+        else
+            w.title->show();
+    });
 }
 
 }  // namespace
@@ -113,6 +150,14 @@ void openNetworkGame(Windows &w) {
     window->show();
 }
 
+void openReplays(Windows &w, bool alone) {
+    w.replaysAlone = alone;
+    w.replays->setMatchWaiting(w.title->resumeButton->isEnabled());
+    w.replays->show();
+    w.replays->raise();
+    w.replays->activateWindow();
+}
+
 void createWindows() {
     // The windows are worded as they are made, in the language the options last saved.
     useLanguage(settings::loadExtras().language);
@@ -124,12 +169,14 @@ void createWindows() {
     w.newMatch = new NewMatchDialog(*w.court, *w.panel, w.settings);
     w.options = new OptionsWindow();
     w.credits = new CreditsWindow();
+    w.replays = new ReplaysWindow();
     wire(w);
 }
 
 void destroyWindows() {
     if (!g_windows) return;
     Windows &w = *g_windows;
+    delete w.replays;
     delete w.credits;
     delete w.options;
     delete w.newMatch;

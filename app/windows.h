@@ -1,6 +1,6 @@
 #pragma once
 
-// The six windows, made once, hidden, where the program starts (main and the tests make them the same
+// The seven windows, made once, hidden, where the program starts (main and the tests make them the same
 // way), and wired here: a window that wants another says so by a signal, and only this file knows who
 // answers.
 
@@ -10,6 +10,7 @@ class CourtWindow;
 class CreditsWindow;
 class NewMatchDialog;
 class OptionsWindow;
+class ReplaysWindow;
 class ScorePanel;
 class TitleWindow;
 
@@ -22,6 +23,9 @@ struct Windows {
     ScorePanel *panel = nullptr;
     OptionsWindow *options = nullptr;
     CreditsWindow *credits = nullptr;
+    ReplaysWindow *replays = nullptr;  // «Записи»
+    // The list came alone, from the command line, without the title: closing it ends the program.
+    bool replaysAlone = false;
 };
 
 // Creates the windows, hidden, and wires them.
@@ -33,3 +37,5 @@ Windows &windows();
 
 // Opens «Сетевая игра» in the title's place; a match starts when the handshake is done.
 void openNetworkGame(Windows &w);
+// Opens «Записи» in the title's place, or alone: then closing it ends the program.
+void openReplays(Windows &w, bool alone);

@@ -11,7 +11,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_linelist fuzz_keylines fuzz_integers fuzz_settings_roundtrip fuzz_extras
-                                      fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet fuzz_replay fuzz_router)
+                                      fuzz_results fuzz_picture fuzz_wave fuzz_wavedecode fuzz_packet fuzz_replay fuzz_router)
 build=${ZINTRA_FUZZ_BUILD:-build-fuzz}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,6 +23,8 @@ bin=$(cd "$build/fuzz" && pwd)
 flags_for() {
   case "$1" in
     fuzz_linelist | fuzz_keylines | fuzz_settings_roundtrip | fuzz_integers | fuzz_extras) echo "-max_len=512" ;;
+    # A results file is a handful of short lines, or a hundred with a partner's name each.
+    fuzz_results) echo "-max_len=4096" ;;
     # A packet is at most a Welcome with two long names; the short messages are where the search pays.
     fuzz_packet) echo "-max_len=2048" ;;
     # A short match's replay is a few kilobytes.

@@ -38,6 +38,9 @@ int main(int argc, char *argv[]) {
             gameArgs = {"--replay", file.string()};
             break;
         }
+        case launcher::Action::Replays:
+            gameArgs = {"--replay"};
+            break;
         case launcher::Action::Play:
             break;
     }

@@ -17,7 +17,8 @@ Action optionOf(std::string_view a) {
 
 Action parseArguments(int argc, const char *const argv[]) {
     if (argc <= 1) return Action::Play;
-    if (optionOf(argv[1]) == Action::Replay) return argc == 3 ? Action::Replay : Action::Usage;
+    if (optionOf(argv[1]) == Action::Replay)
+        return argc == 2 ? Action::Replays : argc == 3 ? Action::Replay : Action::Usage;
     if (argc > 2) return Action::Usage;
     return optionOf(argv[1]);
 }
@@ -26,8 +27,6 @@ void printNotUnderstood(std::ostream &out, int argc, const char *const argv[]) {
     if (argc < 2) return;
     if (optionOf(argv[1]) == Action::Usage)
         out << "zintra: unknown option " << argv[1] << "\n";
-    else if (optionOf(argv[1]) == Action::Replay && argc == 2)
-        out << "zintra: --replay needs the file to play\n";
     else if (optionOf(argv[1]) == Action::Replay && argc > 3)
         out << "zintra: --replay takes one file, but " << argv[3] << " follows it\n";
     else if (argc > 2)
@@ -35,7 +34,7 @@ void printNotUnderstood(std::ostream &out, int argc, const char *const argv[]) {
 }
 
 void printUsage(std::ostream &out) {
-    out << "Usage: zintra [--help | --version | --replay FILE]\n";
+    out << "Usage: zintra [--help | --version | --replay [FILE]]\n";
 }
 
 void printHelp(std::ostream &out) {
@@ -45,6 +44,7 @@ void printHelp(std::ostream &out) {
            "  -h, --help     show this help and exit\n"
            "  -V, --version  show the version and exit\n"
            "  --replay FILE  play a recorded match again, then exit; Escape ends it\n"
+           "  --replay       list the recorded matches and the results; closing the list exits\n"
            "\n"
            "Every match is recorded in the replays folder beside the settings; the last 20 are kept.\n"
            "The settings are kept in $XDG_DATA_HOME/zintra/zintra.ini (by default\n"

@@ -5,10 +5,10 @@
 
 namespace launcher {
 
-enum class Action { Play, Replay, Help, Version, Usage };
+enum class Action { Play, Replay, Replays, Help, Version, Usage };
 
-// What the arguments ask for: no arguments play; --replay FILE plays a recorded match again; --help or -h,
-// --version or -V; anything else is a usage error.
+// What the arguments ask for: no arguments play; --replay FILE plays a recorded match again, and --replay
+// alone lists the replays; --help or -h, --version or -V; anything else is a usage error.
 Action parseArguments(int argc, const char *const argv[]);
 
 // For a usage error, the line that says which word was not understood: an unknown option, or a word after

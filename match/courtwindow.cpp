@@ -167,6 +167,7 @@ void CourtWindow::play(MatchDriver &visitor) {
 
 void CourtWindow::driverEnded() {
     driver_ = &local_;
+    replayNote.Visible = false;
     // A replay may be the caller: it goes once the event loop is back.
     if (!replay_) return;
     endedReplay_ = std::move(replay_);
@@ -236,7 +237,8 @@ std::array<CourtWindow::Look, CourtWindow::kLooks> CourtWindow::currentLooks() c
             picture(m.sides[1].racketLeft),
             picture(m.sides[1].racketRight),
             label(capsNote),
-            label(soundNote)};
+            label(soundNote),
+            label(replayNote)};
 }
 
 void CourtWindow::syncView(Paint when) {
@@ -302,6 +304,7 @@ void CourtWindow::paintEvent(QPaintEvent *event) {
     p.resetTransform();
     paintLabel(p, region, view_, capsNote);
     paintLabel(p, region, view_, soundNote);
+    paintLabel(p, region, view_, replayNote);
     if (half) p.setTransform(turn);
     const Match &m = match();
     paintBall(p, playRegion, view_, m.ball);
@@ -399,7 +402,10 @@ void CourtWindow::closeEvent(QCloseEvent *event) {
 
 void CourtWindow::keyPressEvent(QKeyEvent *event) {
     if (!driver_->playsKeys()) {
-        if (event->key() == Qt::Key_Escape) driver_->stop();
+        if (event->key() == Qt::Key_Escape)
+            driver_->stop();
+        else if (replay_)
+            replay_->control(event->key(), event->isAutoRepeat());
         return;
     }
     if (!event->isAutoRepeat() && functionKey(event->key())) return;
@@ -582,6 +588,27 @@ void CourtWindow::followValue() {
     for (const Side &side : m.sides)
         for (const FigurePicture *fig : {&side.racketRight, &side.racketLeft}) figures_.follow(fig->Picture);
     serviceMessage.Caption = m.serviceChange ? tr("Переход подачи") : QString();
+    if (replay_) showReplayNote();
+}
+
+void CourtWindow::showReplayNote() {
+    // In the top right corner, across from player 2's name, under the ball and the figures as the Caps Lock
+    // note is; the time is the replay's own, at the pace it was played.
+    const qint64 seconds = replay_->timeMs() / 1000;
+    QString text = tr("Запись %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (replay_->paused())
+        text += tr(" · пауза");
+    else if (replay_->speed() > 1)
+        text += tr(" · ×%1").arg(replay_->speed());
+    replayNote.Visible = true;
+    if (text == replayNote.Caption) return;
+    replayNote.Font = platform::windowsFont(QStringLiteral("Arial"), 11, platform::Bold);
+    replayNote.Color = Qt::white;
+    replayNote.Caption = text;
+    replayNote.Left = 0;
+    replayNote.Left = 513 - replayNote.textRect().right();
+    // A line below «Звук выключен», which may show with it.
+    replayNote.Top = 37;
 }
 
 void CourtWindow::showNote(const QString &text) {

@@ -39,6 +39,7 @@ class CourtWindow : public QWidget, public MatchView {
     TextLabel serviceMessage;  // «Переход подачи»
     TextLabel capsNote;        // «Caps Lock», while it keeps a letter binding from answering
     TextLabel soundNote;       // «Звук выключен», while F9 keeps the sound off
+    TextLabel replayNote;      // «Запись» and its time, while a replay plays
     platform::Timer timer;
     MatchSounds sounds;
 
@@ -71,8 +72,8 @@ class CourtWindow : public QWidget, public MatchView {
     // «Продолжить»: the match goes on.
     void resume();
 
-    // Plays a replay in this window instead of a match: only Escape counts, and ends it, as does the end
-    // of the replay; `onEnd` is called then.
+    // Plays a replay in this window instead of a match: Escape ends it, as does the end of the replay, and
+    // `onEnd` is called then; Space, → and ← pause it, play it faster and go back (ReplayMatch).
     void playReplay(const Replay &replay, std::function<void()> onEnd);
 
     // What the match made happen, carried out on the windows.
@@ -148,6 +149,7 @@ class CourtWindow : public QWidget, public MatchView {
     static void layOutNote(TextLabel &note, const QString &caption, int top);
     void driverEnded() override;
     void helpWhileTheMatchWaits();
+    void showReplayNote();
 
     ScorePanel &panel_;
     LocalMatch local_;
@@ -163,7 +165,7 @@ class CourtWindow : public QWidget, public MatchView {
         bool visible = false;
         int picture = 0;
     };
-    static constexpr int kLooks = 12;
+    static constexpr int kLooks = 13;
     std::array<Look, kLooks> looks_{};
     bool looksKnown_ = false;  // hidden, the court is not looked at: showing it paints it whole
     court::View view_;

@@ -3,6 +3,9 @@
 #include "platform/core/random.h"
 #include "settings/keylines.h"
 #include "settings/layout.h"
+#include "settings/results.h"
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,8 @@ void LocalMatch::start(const MatchSetup &setup, const ReplaySetup &recordAs) {
     finishRecording();
     m_ = startingMatch(setup);
     matchOver_ = false;
+    score_ = {};
+    scoring_ = true;
     setInterval(m_.interval);
     recorder_ = std::make_unique<MatchRecorder>(m_, recordAs);
 }
@@ -94,6 +99,13 @@ void LocalMatch::end(Step step, bool failed) {
 
 void LocalMatch::happen(Match &, const MatchEvent &e) {
     if (e.kind == MatchEventKind::CourtClosed) matchOver_ = true;
+    score_.hear(e);
+    // Kept before the end's box, so that it is there however the game is left. Player 1 is this keyboard's
+    // against the bot, and the one the table follows for two players.
+    if (e.kind == MatchEventKind::MatchOver && std::exchange(scoring_, false))
+        settings::recordResult(
+            m_.bot ? settings::Opponent::bot(m_.botMind.strength) : settings::Opponent::twoPlayers(),
+            score_.outcomeFor(1), score_.points(1), score_.points(2));
     // Whatever the windows do meanwhile draws on the game's generator where the match left it.
     platform::RandSeed = m_.randSeed;
     if (e.kind == MatchEventKind::Interval)

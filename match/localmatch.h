@@ -5,6 +5,7 @@
 // The court keeps one of these for its whole life; a new match starts it afresh.
 
 #include "match/driver.h"
+#include "rules/matchscore.h"
 #include "rules/replay.h"
 #include "rules/start.h"
 
@@ -77,6 +78,8 @@ class LocalMatch final : public MatchDriver, private MatchOutside {
     MatchView &view_;
     Match m_;
     std::unique_ptr<MatchRecorder> recorder_;
+    MatchScore score_;      // of the match started, kept in the results when it ends
+    bool scoring_ = false;  // a match started and not yet over
     bool matchOver_ = false;
     bool reseededOutside_ = false;
 };

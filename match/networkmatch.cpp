@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/messages.h"
 #include "rules/netkeys.h"
+#include "settings/results.h"
 
 #include <QPointer>
 
@@ -102,8 +103,16 @@ void NetworkMatch::show() {
     std::vector<MatchEvent> events;
     events.swap(confirmedEvents_);
     bool over = false;
-    for (const MatchEvent &e : events) over = over || e.kind == MatchEventKind::MatchOver;
+    for (const MatchEvent &e : events) {
+        score_.hear(e);
+        over = over || e.kind == MatchEventKind::MatchOver;
+    }
     if (over) {
+        // This side's own player is the one its table follows, against the partner by name.
+        const int own = local_ + 1;
+        settings::recordResult(settings::Opponent::partner(platform::fromCp1251(
+                                   local_ == 0 ? agreement_.guestName : agreement_.hostName)),
+                               score_.outcomeFor(own), score_.points(own), score_.points(3 - own));
         const auto stats = rollback_.stats();
         // The confirmed match as its last tick left it, which both sides must have alike.
         qCInfo(platform::logNet, "match over: checksum %016llx after %u ticks",

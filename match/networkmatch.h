@@ -10,6 +10,7 @@
 #include "net/session.h"
 #include "platform/input/gamepad.h"
 #include "platform/text/cp1251.h"
+#include "rules/matchscore.h"
 #include "rules/replay.h"
 #include "rules/start.h"
 #include "settings/keylines.h"
@@ -179,6 +180,7 @@ class NetworkMatch : public QObject, public MatchDriver {
     std::uint32_t endTicks_ = 0;               // the confirmed tick that ended the match, counted from 1
     std::uint64_t endSum_ = 0;                 // and the match's checksum after it
     std::unique_ptr<MatchRecorder> recorder_;  // the confirmed match, written to replays/ when it ends
+    MatchScore score_;                         // of the confirmed match, kept in the results at its end
     int busy_ = 0;
     bool finishWanted_ = false;
     StartAgain startAgain_;

@@ -2,6 +2,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/messages.h"
+#include "platform/core/tickperiod.h"
+#include "rules/replaysummary.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 
@@ -9,22 +13,46 @@ ReplayMatch::ReplayMatch(const Replay &replay, MatchView &view, std::function<vo
     : player_(replay), view_(view), onEnd_(std::move(onEnd)) {}
 
 int ReplayMatch::pace() const {
-    const bool counted = player_.replay().setup.kind == ReplayKind::Network;
-    return counted || value().interval <= 0 ? 1 : value().interval;
+    return replayInterval(player_.replay().setup.kind, value());
 }
 
 void ReplayMatch::begin() {
-    view_.setTimerInterval(pace());
+    schedule();
+}
+
+void ReplayMatch::schedule() {
+    if (over_) return;
+    if (paused_) {
+        view_.setTimerInterval(0);
+        return;
+    }
+    // Faster, the running pace gives several ticks to each of the timer's (tick()); a wait is shortened.
+    const int p = pace();
+    view_.setTimerInterval(p <= platform::kTickPeriodMs ? p : std::max(1, p / speed_));
 }
 
 void ReplayMatch::tick() {
-    if (over_) return;
+    if (over_ || paused_) return;
+    const bool running = pace() <= platform::kTickPeriodMs;
+    for (int i = 0; i < (running ? speed_ : 1); ++i) {
+        // A wait that comes meanwhile takes a timer interval of its own.
+        if (i > 0 && pace() > platform::kTickPeriodMs) break;
+        if (!step()) return;
+    }
+    schedule();
+}
+
+bool ReplayMatch::step() {
+    const int wait = replayTickMs(player_.replay().setup.kind, value());
+    const std::int64_t ticksBefore = player_.ticksRun();
     const ReplayPlayer::Result result = player_.next();
+    if (player_.ticksRun() > ticksBefore) timeMs_ += wait;
     bool closes = false;
     for (const MatchEvent &e : value().events) closes = closes || e.kind == MatchEventKind::CourtClosed;
     // Nothing ticks behind the end message.
     if (closes || result != ReplayPlayer::Result::Ticked) view_.setTimerInterval(0);
     for (const MatchEvent &e : value().events) {
+        score_.hear(e);
         switch (e.kind) {
             case MatchEventKind::Sound:
             case MatchEventKind::ScoreCell:
@@ -46,9 +74,65 @@ void ReplayMatch::tick() {
                 .arg(player_.ticksRun()));
     if (closes || result != ReplayPlayer::Result::Ticked) {
         stop();
-        return;
+        return false;
     }
-    view_.setTimerInterval(pace());
+    return true;
+}
+
+bool ReplayMatch::control(int qtKey, bool autoRepeat) {
+    switch (qtKey) {
+        case Qt::Key_Space:
+            if (!autoRepeat) setPaused(!paused_);
+            return true;
+        case Qt::Key_Right:
+            if (!autoRepeat) faster();
+            return true;
+        case Qt::Key_Left:
+            back();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ReplayMatch::setPaused(bool paused) {
+    if (over_) return;
+    paused_ = paused;
+    schedule();
+    view_.followValue();
+}
+
+void ReplayMatch::faster() {
+    if (over_) return;
+    speed_ = speed_ >= kFastest ? 1 : speed_ * 2;
+    schedule();
+    view_.followValue();
+}
+
+void ReplayMatch::back(std::int64_t ms) {
+    if (over_) return;
+    const ReplayKind kind = player_.replay().setup.kind;
+    const std::int64_t target = std::max<std::int64_t>(0, timeMs_ - ms);
+    ReplayPlayer again(player_.replay());
+    MatchScore score;
+    std::int64_t time = 0;
+    // Every tick up to the target played once more, silently: the replay played to here already, so each
+    // one ticks as it did.
+    for (;;) {
+        const int wait = replayTickMs(kind, again.value());
+        if (time + wait > target || again.next() != ReplayPlayer::Result::Ticked) break;
+        time += wait;
+        for (const MatchEvent &e : again.value().events) score.hear(e);
+    }
+    player_ = std::move(again);
+    score_ = score;
+    timeMs_ = time;
+    for (int game = 1; game <= MatchScore::kGamesShown; ++game)
+        for (std::uint8_t p : {1, 2})
+            view_.carryOut({MatchEventKind::ScoreCell, p, std::uint8_t(game), score_.cell(p, game)});
+    view_.carryOut({MatchEventKind::ServerMark, std::uint8_t(value().server == 0 ? 1 : 2)});
+    view_.followValue();
+    schedule();
 }
 
 void ReplayMatch::stop() {

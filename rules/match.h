@@ -39,7 +39,7 @@ enum class MatchEventKind : std::uint8_t {
     Sound,      // player `a` (1, 2) struck: a miss (`b` 0, sound/beat<value>.wav) or a hit (`b` 1, pl<value>)
     ScoreCell,  // the score panel's cell of player `a` in game `b` shows `value`
     ServerMark,   // the score panel marks the server: player `a` (1, 2)
-    MatchOver,    // the end of the match: won by player `a` (1, 2), or a draw (`a` 0)
+    MatchOver,    // the end of the match: won by player `a` (1, 2) or drawn (`a` 0), games `b` to `value`
     ResumeOff,    // «Продолжить» can no longer resume this match
     CourtHidden,  // the court goes away for the pause
     PanelHidden,  // the score panel goes with it

@@ -291,6 +291,11 @@ void pruneReplays(const QString &written) {
 
 }  // namespace
 
+bool isPrunedReplayName(const QString &fileName) {
+    const QByteArray name = QFile::encodeName(fileName);
+    return isReplayName(std::string_view(name.constData(), std::size_t(name.size())));
+}
+
 std::optional<QString> saveReplay(const Replay &replay) {
     QDir dir(QDir::current().filePath(QStringLiteral("replays")));
     if (!dir.mkpath(QStringLiteral("."))) {

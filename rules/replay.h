@@ -66,6 +66,8 @@ std::variant<Replay, ReplayRefusal> readReplayFile(const QString &path);
 // any other name, and none at all where replays/ is a link. The file's path, or nothing when it could not be
 // written.
 std::optional<QString> saveReplay(const Replay &replay);
+// Whether a file name in replays/ is one saveReplay gives, and so one that pruning may remove.
+bool isPrunedReplayName(const QString &fileName);
 
 // Writes a match down as it is played.
 class MatchRecorder {

@@ -51,7 +51,9 @@ void rules::scorePoint(Match &m, int player, MatchOutside &out) {
             // The end of the match.
             setInterval(m, 0, out);
             const std::uint8_t winner = one.games > two.games ? 1 : two.games > one.games ? 2 : 0;
-            out.happen(m, {MatchEventKind::MatchOver, winner});
+            // The games go with it: they are gone from the value just below.
+            out.happen(m, {MatchEventKind::MatchOver, winner, std::uint8_t(std::clamp(one.games, 0, 255)),
+                           std::clamp(two.games, 0, 255)});
             out.happen(m, {MatchEventKind::ResumeOff});
             one.points = 0;
             two.points = 0;

@@ -458,7 +458,8 @@ void TestBot::wholeMatch() {
     QCOMPARE(scoreCells(out), cells);
     QVERIFY(!out.has(MatchEventKind::Failed));
     const QList<MatchEvent> over = out.of(MatchEventKind::MatchOver);
-    QCOMPARE(over, (QList<MatchEvent>{{MatchEventKind::MatchOver, std::uint8_t(winner)}}));
+    QCOMPARE(over.size(), 1);
+    QCOMPARE(int(over[0].a), winner);
     // The end as the windows are told it: the timer stops, the result, «Продолжить» off, the court closed,
     // the title back, player 1 to serve the next match.
     const qsizetype end = out.events.indexOf(over[0]);

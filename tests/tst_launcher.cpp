@@ -1,6 +1,7 @@
 // The installed command: the player's home it lays out over the read-only data, its command line, and the
 // game's own refusal to start without a display and its end by a signal.
 #include "launcher/home.h"
+#include "launcher/options.h"
 #include "rules/replay.h"
 
 #include <QDir>
@@ -91,6 +92,7 @@ class TestLauncher : public QObject {
     void twoAtOnceMakeOneWholeHome();
     void commandLine_data();
     void commandLine();
+    void replayAloneListsTheReplays();
     void runsTheGameInTheHome_data();
     void runsTheGameInTheHome();
     void scratchHomeWithoutOne_data();
@@ -258,8 +260,6 @@ void TestLauncher::commandLine_data() {
         << "zintra: --help takes no argument, but --version follows it\nUsage: zintra";
     QTest::newRow("a word after -V") << QStringList{"-V", "1"} << 2 << ""
                                      << "zintra: -V takes no argument, but 1 follows it\nUsage: zintra";
-    QTest::newRow("--replay without a file") << QStringList{"--replay"} << 2 << ""
-                                             << "zintra: --replay needs the file to play\nUsage: zintra";
     QTest::newRow("--replay with two files")
         << QStringList{"--replay", "a.zrp", "b.zrp"} << 2 << ""
         << "zintra: --replay takes one file, but b.zrp follows it\nUsage: zintra";
@@ -292,6 +292,17 @@ void TestLauncher::commandLine() {
         QCOMPARE(stdErr, QString());
     else
         QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+}
+
+// --replay alone is no usage error: the game opens its list of replays.
+void TestLauncher::replayAloneListsTheReplays() {
+    const char *const alone[] = {"zintra", "--replay"};
+    const char *const file[] = {"zintra", "--replay", "a.zrp"};
+    QCOMPARE(launcher::parseArguments(2, alone), launcher::Action::Replays);
+    QCOMPARE(launcher::parseArguments(3, file), launcher::Action::Replay);
+    std::ostringstream help;
+    launcher::printHelp(help);
+    QVERIFY(help.str().find("--replay [FILE]") != std::string::npos);
 }
 
 void TestLauncher::runsTheGameInTheHome_data() {

@@ -240,12 +240,14 @@ void ScoringTest::serviceChange() {
 void ScoringTest::matchEnd_data() {
     QTest::addColumn<QString>("points");  // the last point is played by the tick
     QTest::addColumn<int>("winner");      // 0: a draw
-    QTest::newRow("player 1, 3:0") << "111111 111111 111111" << 1;
-    QTest::newRow("player 1, 2:1, last point to 2") << "111111 222222 111112" << 1;
-    QTest::newRow("player 2, 2:1") << "222222 111111 222222" << 2;
-    QTest::newRow("player 2, 2:1, last point to 1") << "111111 222222 222221" << 2;
-    QTest::newRow("three level games") << "111222 222111 121212" << 0;
-    QTest::newRow("2:2 with one level game") << "111111 222222 111222" << 0;
+    QTest::addColumn<int>("games1");
+    QTest::addColumn<int>("games2");
+    QTest::newRow("player 1, 3:0") << "111111 111111 111111" << 1 << 3 << 0;
+    QTest::newRow("player 1, 2:1, last point to 2") << "111111 222222 111112" << 1 << 2 << 1;
+    QTest::newRow("player 2, 2:1") << "222222 111111 222222" << 2 << 1 << 2;
+    QTest::newRow("player 2, 2:1, last point to 1") << "111111 222222 222221" << 2 << 1 << 2;
+    QTest::newRow("three level games") << "111222 222111 121212" << 0 << 3 << 3;
+    QTest::newRow("2:2 with one level game") << "111111 222222 111222" << 0 << 2 << 2;
 }
 
 // The third game ends the match: the timer stops, the result is told, «Продолжить» goes, the court closes
@@ -254,6 +256,8 @@ void ScoringTest::matchEnd_data() {
 void ScoringTest::matchEnd() {
     QFETCH(QString, points);
     QFETCH(int, winner);
+    QFETCH(int, games1);
+    QFETCH(int, games2);
     Match m =
         startedValue(0);  // the third game's end hands the service to player 2; the match's end takes it back
     RecordingOutside out;
@@ -263,7 +267,8 @@ void ScoringTest::matchEnd() {
     out.clear();
     pointByTick(m, points.back() == u'1' ? 1 : 2, out);
 
-    const MatchEvent over{Kind::MatchOver, std::uint8_t(winner)};
+    // The games it was won by come with it, as the value forgets them at once.
+    const MatchEvent over{Kind::MatchOver, std::uint8_t(winner), std::uint8_t(games1), games2};
     QCOMPARE(out.of(Kind::MatchOver), QList<MatchEvent>{over});
     const qsizetype at = out.events.indexOf(over);
     // The result comes with the timer already stopped and before the court is closed.

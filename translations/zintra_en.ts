@@ -31,6 +31,18 @@
         <source>Звук выключен</source>
         <translation>Sound off</translation>
     </message>
+    <message>
+        <source>Запись %1:%2</source>
+        <translation>Replay %1:%2</translation>
+    </message>
+    <message>
+        <source> · пауза</source>
+        <translation> · paused</translation>
+    </message>
+    <message>
+        <source> · ×%1</source>
+        <translation> · ×%1</translation>
+    </message>
 </context>
 <context>
     <name>CreditsWindow</name>
@@ -655,6 +667,201 @@ F11: the court full screen and back.</translation>
     </message>
 </context>
 <context>
+    <name>ReplaysWindow</name>
+    <message>
+        <source>Записи</source>
+        <translation>Replays</translation>
+    </message>
+    <message>
+        <source>Итоги</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Когда</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>Игроки</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Счёт</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Игра</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>Длина</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Соперник</source>
+        <translation>Opponent</translation>
+    </message>
+    <message>
+        <source>Победы</source>
+        <translation>Won</translation>
+    </message>
+    <message>
+        <source>Ничьи</source>
+        <translation>Drawn</translation>
+    </message>
+    <message>
+        <source>Поражения</source>
+        <translation>Lost</translation>
+    </message>
+    <message>
+        <source>Очки</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>Смотреть</source>
+        <translation>Watch</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Точный</source>
+        <translation>Perfect</translation>
+    </message>
+    <message>
+        <source>Сильный</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>Средний</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Лёгкий</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>Новичок</source>
+        <translation>Beginner</translation>
+    </message>
+    <message>
+        <source>Два игрока</source>
+        <translation>Two players</translation>
+    </message>
+    <message>
+        <source>С ботом: %1</source>
+        <translation>Bot: %1</translation>
+    </message>
+    <message>
+        <source>По сети</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>другая версия</source>
+        <translation>other version</translation>
+    </message>
+    <message>
+        <source>слишком велика</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>не читается</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>повреждена</source>
+        <translation>damaged</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 (прерван)</source>
+        <translation>%1 (broken off)</translation>
+    </message>
+    <message>
+        <source>Записей нет: каждый сыгранный матч записывается сам.</source>
+        <translation>No replays yet: every match played is recorded by itself.</translation>
+    </message>
+    <message>
+        <source>Показаны %1 новейших записей из %2.</source>
+        <translation>Showing the %1 newest of %2 replays.</translation>
+    </message>
+    <message>
+        <source>Матч не окончен: смотреть записи можно после него.</source>
+        <translation>A match is still under way: replays can be watched after it.</translation>
+    </message>
+    <message>
+        <source>Бот: %1</source>
+        <translation>Bot: %1</translation>
+    </message>
+    <message>
+        <source>По сети: %1</source>
+        <translation>Network: %1</translation>
+    </message>
+    <message>
+        <source>Сыгранных матчей пока нет.</source>
+        <translation>No matches played yet.</translation>
+    </message>
+    <message>
+        <source>Очки: выигранные и проигранные; за одной клавиатурой — игрока 1.</source>
+        <translation>Points: won and lost; at one keyboard, player 1&apos;s.</translation>
+    </message>
+    <message>
+        <source>%1 — %2, %3</source>
+        <translation>%1 — %2, %3</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Под своим названием запись хранится, пока её не удалят:</source>
+        <translation>Under a name of its own a replay is kept until it is deleted:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>В названии не осталось ничего, чем можно назвать файл.</source>
+        <translation>Nothing is left in the name that a file can be called.</translation>
+    </message>
+    <message>
+        <source>Запись «%1» уже есть: выберите другое название.</source>
+        <translation>A replay “%1” exists already: choose another name.</translation>
+    </message>
+    <message>
+        <source>Запись не переименовывается: %1</source>
+        <translation>The replay cannot be renamed: %1</translation>
+    </message>
+    <message>
+        <source>Удалить запись от %1?</source>
+        <translation>Delete the replay of %1?</translation>
+    </message>
+    <message>
+        <source>Удаление</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Запись не удаляется: %1</source>
+        <translation>The replay cannot be deleted: %1</translation>
+    </message>
+</context>
+<context>
     <name>ScorePanel</name>
     <message>
         <source>Игрок 1</source>
@@ -690,6 +897,10 @@ F11: the court full screen and back.</translation>
     <message>
         <source>Вы уверены, что хотите выйти?</source>
         <translation>Are you sure you want to exit?</translation>
+    </message>
+    <message>
+        <source>Записи</source>
+        <translation>Replays</translation>
     </message>
 </context>
 <context>
