@@ -229,7 +229,10 @@ void OptionsWindow::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
-OptionsWindow::~OptionsWindow() = default;
+OptionsWindow::~OptionsWindow() {
+    // The key boxes give up the focus as they go, after this window has stopped being one.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void OptionsWindow::buildGeneralPage() {
     generalPage = new QWidget;
