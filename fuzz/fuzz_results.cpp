@@ -14,9 +14,9 @@ void checkBounds(const settings::Results &r) {
         const settings::ResultRow &row = r.rows[i];
         for (const qint64 v : {row.won, row.drawn, row.lost, row.pointsFor, row.pointsAgainst})
             fuzz::check(v >= 0 && v <= settings::kMaxResultCount, "a count out of range");
-        fuzz::check(
-            int(row.opponent.strength) >= 0 && int(row.opponent.strength) <= int(settings::BotStrength::Easy),
-            "an unknown strength");
+        fuzz::check(int(row.opponent.strength) >= 0 &&
+                        int(row.opponent.strength) <= int(settings::BotStrength::Beginner),
+                    "an unknown strength");
         fuzz::check(row.opponent.name == settings::resultName(row.opponent.name),
                     "a name the file cannot keep");
         fuzz::check(row.opponent.kind == settings::Opponent::Kind::Network || row.opponent.name.isEmpty(),

@@ -94,8 +94,9 @@ QString resultName(const QString &name) {
     if (!out.isEmpty() && out.back().isHighSurrogate()) out.chop(1);
     for (QChar &c : out) {
         const QChar::Category category = c.category();
+        // A byte-order mark would be dropped by the next reading of the text as UTF-8.
         if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
+            category == QChar::Separator_Paragraph || c == QChar(0xFEFF))
             c = u' ';
     }
     // Whatever cannot be written as UTF-8 (a lone surrogate) is written as the replacement character.

@@ -51,6 +51,7 @@ class TestResults : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void roundTrip();
+    void partnerNameKeepsItsLetters();
     void bounds();
     void damaged_data();
     void damaged();
@@ -308,6 +309,17 @@ void TestResults::scoreFollowsTheValue() {
     }
     const bool ends = !path.contains(QStringLiteral("escape"));
     QCOMPARE(score.over(), ends);
+}
+
+// A partner's name comes from outside: one that starts with byte-order marks, which a reading as UTF-8 would
+// drop, is kept as the file can write it, and reads back as it was kept.
+void TestResults::partnerNameKeepsItsLetters() {
+    const QString marks = QString(QChar(0xFEFF)) + QChar(0xFEFF) + QStringLiteral("Ann");
+    const QString kept = settings::resultName(marks);
+    QCOMPARE(settings::resultName(kept), kept);
+    Results r;
+    r.add(Opponent::partner(marks), 1, 18, 0);
+    QCOMPARE(settings::parseResults(settings::resultsText(r)), r);
 }
 
 QTEST_MAIN(TestResults)
