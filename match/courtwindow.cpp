@@ -42,13 +42,12 @@ void setUpPicture(CourtPicture &pic, const char *resource, bool visible) {
 }
 
 void setUpLabel(TextLabel &label, int left, int top, const QString &caption, const QFont &font,
-                const QColor &color, bool visible = true) {
+                const QColor &color) {
     label.Left = left;
     label.Top = top;
     label.Caption = caption;
     label.Font = font;
     label.Color = color;
-    label.Visible = visible;
 }
 
 // Whether the window's region to repaint meets an item of the court.
@@ -544,6 +543,7 @@ void CourtWindow::carryOut(const MatchEvent &e) {
             serviceMessage.Caption = e.a ? tr("Переход подачи") : QString();
             break;
         case MatchEventKind::GameShown:
+            // The game number is the value's own; nothing on the court shows it.
             break;
         case MatchEventKind::Sound:
             sounds.play(e);
