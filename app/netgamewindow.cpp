@@ -146,7 +146,6 @@ QString invitationText(const QString &address, std::uint16_t port, std::uint16_t
 
 NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     : QWidget(parent), setup_(setup), codes_(std::random_device{}()) {
-    setWindowTitle(tr("Сетевая игра"));
     platform::styleAsToolWindow(this, 329, 355);
     platform::centreOnScreen(this);
     setFont(platform::windowsFont(kSansSerif, 11));
@@ -157,30 +156,32 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     pages->setGeometry(0, 0, 329, 314);
 
     auto *choice = new QWidget;
-    label(choice, tr("Игра по сети"), 8, 12, 313, 24, 20, platform::Bold)->setAlignment(Qt::AlignCenter);
-    hostButton = new QPushButton(tr("Создать игру"), choice);
+    choiceTitle_ = label(choice, QString(), 8, 12, 313, 24, 20, platform::Bold);
+    choiceTitle_->setAlignment(Qt::AlignCenter);
+    hostButton = new QPushButton(choice);
     hostButton->setGeometry(72, 64, 185, 33);
     hostButton->setFont(platform::windowsFont(kSansSerif, 16));
-    joinButton = new QPushButton(tr("Подключиться", "the first page"), choice);
+    joinButton = new QPushButton(choice);
     joinButton->setGeometry(72, 112, 185, 33);
     joinButton->setFont(platform::windowsFont(kSansSerif, 16));
-    label(choice, tr("Один компьютер ждёт, другой подключается к нему."), 8, 168, 313, 34)->setWordWrap(true);
+    choiceNote_ = label(choice, QString(), 8, 168, 313, 34);
+    choiceNote_->setWordWrap(true);
     pages->addWidget(choice);
 
     auto *hosting = new QWidget;
-    label(hosting, tr("Адреса этого компьютера:"), 8, 8, 313, 17, 13, platform::Bold);
+    addressesCaption_ = label(hosting, QString(), 8, 8, 313, 17, 13, platform::Bold);
     addressesLabel = label(hosting, QString(), 16, 26, 305, 48);
     addressesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addressesLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     portLabel = label(hosting, QString(), 8, 78, 313, 17, 13, platform::Bold);
-    label(hosting, tr("Код для второго игрока:"), 8, 100, 200, 17, 13, platform::Bold);
+    hostCodeCaption_ = label(hosting, QString(), 8, 100, 200, 17, 13, platform::Bold);
     codeLabel = label(hosting, QString(), 8, 118, 313, 40, 36, platform::Bold);
     codeLabel->setAlignment(Qt::AlignCenter);
-    label(hosting, tr("Приглашение для второго игрока:"), 8, 164, 313, 17, 13, platform::Bold);
+    invitationCaption_ = label(hosting, QString(), 8, 164, 313, 17, 13, platform::Bold);
     invitationEdit = new QLineEdit(hosting);
     invitationEdit->setGeometry(8, 182, 313, 21);
     invitationEdit->setReadOnly(true);
-    copyButton = new QPushButton(tr("Копировать приглашение"), hosting);
+    copyButton = new QPushButton(hosting);
     copyButton->setGeometry(72, 210, 185, 25);
     hostStatus = label(hosting, QString(), 8, 242, 313, 20);
     hostStatus->setAlignment(Qt::AlignCenter);
@@ -190,36 +191,36 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
     pages->addWidget(hosting);
 
     auto *joining = new QWidget;
-    label(joining, tr("Адрес:"), 8, 12, 56, 17, 13, platform::Bold);
+    addressCaption_ = label(joining, QString(), 8, 12, 56, 17, 13, platform::Bold);
     addressEdit = new QLineEdit(joining);
     addressEdit->setGeometry(64, 8, 257, 21);
-    addressEdit->setPlaceholderText(tr("192.168.0.2, имя компьютера или приглашение"));
     addressEdit->setMaxLength(255);
-    label(joining, tr("Код:"), 8, 42, 56, 17, 13, platform::Bold);
+    joinCodeCaption_ = label(joining, QString(), 8, 42, 56, 17, 13, platform::Bold);
     codeEdit = new QLineEdit(joining);
     codeEdit->setGeometry(64, 38, 57, 21);
     codeEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), codeEdit));
     codeEdit->setPlaceholderText(QStringLiteral("0000"));
-    label(joining, tr("Игры в локальной сети:"), 8, 70, 313, 17, 13, platform::Bold);
+    foundCaption_ = label(joining, QString(), 8, 70, 313, 17, 13, platform::Bold);
     foundList = new QListWidget(joining);
     foundList->setGeometry(8, 88, 313, 100);
-    connectButton = new QPushButton(tr("Подключиться"), joining);
+    connectButton = new QPushButton(joining);
     connectButton->setGeometry(8, 196, 113, 25);
     joinStatus = label(joining, QString(), 128, 196, 193, 66);
     joinStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     joinStatus->setWordWrap(true);
     pages->addWidget(joining);
 
-    cancelButton = new QPushButton(tr("Отмена"), this);
+    cancelButton = new QPushButton(this);
     cancelButton->setGeometry(127, 322, 75, 25);
+    retranslate();
 
     lookupLimit_ = new QTimer(this);
     lookupLimit_->setSingleShot(true);
     connect(lookupLimit_, &QTimer::timeout, this, [this] {
         platform::guarded(this, "nameLookupTimedOut", [this] {
             stopLookup();
-            joinRefused(tr("Не удалось найти компьютер: сеть не отвечает."), addressEdit);
+            joinRefused(JoinNote::Kind::LookupSilent, addressEdit);
         });
     });
 
@@ -239,6 +240,133 @@ NetGameWindow::NetGameWindow(const NetGameSetup &setup, QWidget *parent)
 }
 
 NetGameWindow::~NetGameWindow() = default;
+
+void NetGameWindow::retranslate() {
+    setWindowTitle(tr("Сетевая игра"));
+    choiceTitle_->setText(tr("Игра по сети"));
+    hostButton->setText(tr("Создать игру"));
+    joinButton->setText(tr("Подключиться", "the first page"));
+    choiceNote_->setText(tr("Один компьютер ждёт, другой подключается к нему."));
+    addressesCaption_->setText(tr("Адреса этого компьютера:"));
+    hostCodeCaption_->setText(tr("Код для второго игрока:"));
+    invitationCaption_->setText(tr("Приглашение для второго игрока:"));
+    copyButton->setText(tr("Копировать приглашение"));
+    addressCaption_->setText(tr("Адрес:"));
+    addressEdit->setPlaceholderText(tr("192.168.0.2, имя компьютера или приглашение"));
+    joinCodeCaption_->setText(tr("Код:"));
+    foundCaption_->setText(tr("Игры в локальной сети:"));
+    connectButton->setText(tr("Подключиться"));
+    cancelButton->setText(tr("Отмена"));
+    wordStates();
+}
+
+void NetGameWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+void NetGameWindow::wordStates() {
+    portLabel->setText(shownPort_ ? tr("Порт: %1").arg(shownPort_) : QString());
+
+    hostStatus->setText(hostWords());
+    routerLabel->setText(routerWords());
+    joinStatus->setText(joinWords());
+}
+
+QString NetGameWindow::hostWords() const {
+    switch (hostNote_) {
+        case HostNote::Nothing:
+            break;
+        case HostNote::Waiting:
+            return tr("Ожидание второго игрока…");
+        case HostNote::Copied:
+            return tr("Скопировано. Ожидание второго игрока…");
+    }
+    return {};
+}
+
+QString NetGameWindow::routerWords() const {
+    if (!routerNote_) return {};
+    const net::RouterOutcome &outcome = routerNote_->outcome;
+    const std::uint16_t port = routerNote_->port;
+    switch (outcome.state) {
+        case net::PortState::Off:
+            break;
+        case net::PortState::Asking:
+            return tr("Роутер: просим открыть порт UDP %1…").arg(port);
+        case net::PortState::Opened:
+            if (outcome.publicAddress)
+                return tr("Роутер открыл порт. Адрес в интернете: %1:%2")
+                    .arg(QHostAddress(*outcome.publicAddress).toString())
+                    .arg(outcome.publicPort);
+            if (outcome.addressNotPublic)
+                return tr("Роутер открыл порт UDP %1, но сам он за сетью провайдера, не в интернете: "
+                          "оттуда сюда не подключиться. Пусть хостом будет второй игрок.")
+                    .arg(outcome.publicPort);
+            return tr("Роутер открыл порт UDP %1, но адреса в интернете не сообщил.").arg(outcome.publicPort);
+        case net::PortState::NotOpened:
+            return tr("Роутер не открыл порт: откройте UDP %1 на этот компьютер (%2) в настройках "
+                      "роутера или пусть хостом будет второй игрок.")
+                .arg(port)
+                .arg(routerNote_->here.isEmpty() ? tr("его адрес в локальной сети") : routerNote_->here);
+    }
+    return {};
+}
+
+QString NetGameWindow::joinWords() const {
+    const JoinNote &note = joinNote_;
+    switch (note.kind) {
+        case JoinNote::Kind::Nothing:
+            break;
+        case JoinNote::Kind::AddressFault:
+            return faultText(note.fault, note.typed);
+        case JoinNote::Kind::NoCode:
+            return tr("Введите код из четырёх цифр.");
+        case JoinNote::Kind::LookingUp:
+            return tr("Поиск компьютера…");
+        case JoinNote::Kind::LookupSilent:
+            return tr("Не удалось найти компьютер: сеть не отвечает.");
+        case JoinNote::Kind::NameNotFound:
+            return tr("Компьютер с таким именем не найден.");
+        case JoinNote::Kind::IPv6Only:
+            return tr("У этого компьютера есть только адрес IPv6, а сетевая игра идёт по IPv4.");
+        case JoinNote::Kind::OpenFailed:
+            return openErrorText(note.error, note.typed, note.port);
+        case JoinNote::Kind::Connecting:
+            return tr("Соединение…");
+        case JoinNote::Kind::Trouble:
+            return troubleText(note.trouble);
+    }
+    return {};
+}
+
+NetGameWindow::JoinNote NetGameWindow::JoinNote::addressFault(JoinAddress::Fault fault,
+                                                              const QString &typed) {
+    JoinNote note(Kind::AddressFault);
+    note.fault = fault;
+    note.typed = typed;
+    return note;
+}
+
+NetGameWindow::JoinNote NetGameWindow::JoinNote::openFailed(net::OpenError error, const QString &address,
+                                                            std::uint16_t port) {
+    JoinNote note(Kind::OpenFailed);
+    note.error = error;
+    note.typed = address;
+    note.port = port;
+    return note;
+}
+
+NetGameWindow::JoinNote NetGameWindow::JoinNote::troubled(net::Trouble trouble) {
+    JoinNote note(Kind::Trouble);
+    note.trouble = trouble;
+    return note;
+}
+
+void NetGameWindow::setJoinNote(const JoinNote &note) {
+    joinNote_ = note;
+    wordStates();
+}
 
 QStringList NetGameWindow::localAddresses() {
     QStringList reachable, loopback;
@@ -271,7 +399,7 @@ void NetGameWindow::startHosting() {
                                         setup_.beaconPort, this);
         const QStringList addresses = localAddresses();
         addressesLabel->setText(addresses.join(u'\n'));
-        portLabel->setText(tr("Порт: %1").arg(session_->port()));
+        shownPort_ = session_->port();
         qCInfo(platform::logNet, "hosting on port %u with code %04u", unsigned(session_->port()),
                unsigned(code_));
         codeLabel->setText(codeText(code_));
@@ -280,8 +408,8 @@ void NetGameWindow::startHosting() {
         // session.
         router_ = new net::Router(session_->port(), net::RouterOptions::fromEnvironment(), session_.get());
         connect(router_, &net::Router::changed, this, &NetGameWindow::showRouter);
+        hostNote_ = HostNote::Waiting;
         showRouter(router_->outcome());
-        hostStatus->setText(tr("Ожидание второго игрока…"));
         pages->setCurrentIndex(1);
     });
 }
@@ -298,42 +426,16 @@ QString NetGameWindow::invitation() const {
 void NetGameWindow::copyInvitation() {
     platform::guarded(this, __func__, [this] {
         QGuiApplication::clipboard()->setText(invitation());
-        hostStatus->setText(tr("Скопировано. Ожидание второго игрока…"));
+        hostNote_ = HostNote::Copied;
+        wordStates();
     });
 }
 
 void NetGameWindow::showRouter(const net::RouterOutcome &outcome) {
     const std::uint16_t port = hostPort();
     const QStringList here = localAddresses();
-    QString text;
-    switch (outcome.state) {
-        case net::PortState::Off:
-            break;
-        case net::PortState::Asking:
-            text = tr("Роутер: просим открыть порт UDP %1…").arg(port);
-            break;
-        case net::PortState::Opened:
-            if (outcome.publicAddress) {
-                text = tr("Роутер открыл порт. Адрес в интернете: %1:%2")
-                           .arg(QHostAddress(*outcome.publicAddress).toString())
-                           .arg(outcome.publicPort);
-            } else if (outcome.addressNotPublic) {
-                text = tr("Роутер открыл порт UDP %1, но сам он за сетью провайдера, не в интернете: "
-                          "оттуда сюда не подключиться. Пусть хостом будет второй игрок.")
-                           .arg(outcome.publicPort);
-            } else {
-                text = tr("Роутер открыл порт UDP %1, но адреса в интернете не сообщил.")
-                           .arg(outcome.publicPort);
-            }
-            break;
-        case net::PortState::NotOpened:
-            text = tr("Роутер не открыл порт: откройте UDP %1 на этот компьютер (%2) в настройках "
-                      "роутера или пусть хостом будет второй игрок.")
-                       .arg(port)
-                       .arg(here.value(0, tr("его адрес в локальной сети")));
-            break;
-    }
-    routerLabel->setText(text);
+    routerNote_ = RouterNote{outcome, port, here.value(0)};
+    wordStates();
     // The invitation sends a guest to the public address while the router forwards to us, else here.
     if (outcome.state == net::PortState::Opened && outcome.publicAddress) {
         setInvitationAddress(QHostAddress(*outcome.publicAddress).toString(), outcome.publicPort);
@@ -346,7 +448,7 @@ void NetGameWindow::openJoinPage() {
     platform::guarded(this, __func__, [this] {
         listener_ = new net::BeaconListener(setup_.beaconPort, this);
         connect(listener_, &net::BeaconListener::hostsChanged, this, &NetGameWindow::showFoundHosts);
-        joinStatus->clear();
+        setJoinNote({});
         pages->setCurrentIndex(2);
         addressEdit->setFocus();
     });
@@ -368,7 +470,7 @@ void NetGameWindow::takeInvitation() {
     if (where.fault != JoinAddress::Fault::None || !where.code) return;
     addressEdit->setText(addressText(where.host, where.port));
     codeEdit->setText(codeText(*where.code));
-    joinStatus->clear();
+    setJoinNote({});
     codeEdit->setFocus();
 }
 
@@ -377,7 +479,7 @@ void NetGameWindow::connectToHost() {
         if (session_ || isLookingUp()) return;
         const JoinAddress where = parseJoinAddress(addressEdit->text());
         if (where.fault != JoinAddress::Fault::None) {
-            joinRefused(faultText(where.fault, addressEdit->text()), addressEdit);
+            joinRefused(JoinNote::addressFault(where.fault, addressEdit->text()), addressEdit);
             return;
         }
         if (where.code) {
@@ -385,7 +487,7 @@ void NetGameWindow::connectToHost() {
             codeEdit->setText(codeText(*where.code));
         }
         if (codeEdit->text().size() != 4) {
-            joinRefused(tr("Введите код из четырёх цифр."), codeEdit);
+            joinRefused(JoinNote::Kind::NoCode, codeEdit);
             return;
         }
         const auto code = std::uint16_t(codeEdit->text().toUInt());
@@ -398,7 +500,7 @@ void NetGameWindow::connectToHost() {
         lookupContext_ = new QObject(this);
         lookupLimit_->start(setup_.nameLookupMs);
         connectButton->setEnabled(false);
-        joinStatus->setText(tr("Поиск компьютера…"));
+        setJoinNote(JoinNote::Kind::LookingUp);
         QPointer<NetGameWindow> window(this);
         const std::uint16_t port = where.port;
         const NameLookup &lookUp = setup_.lookUpName ? setup_.lookUpName : NameLookup(systemLookup);
@@ -423,10 +525,7 @@ void NetGameWindow::nameAnswered(const QList<QHostAddress> &addresses, std::uint
             return;
         }
     }
-    joinRefused(addresses.isEmpty()
-                    ? tr("Компьютер с таким именем не найден.")
-                    : tr("У этого компьютера есть только адрес IPv6, а сетевая игра идёт по IPv4."),
-                addressEdit);
+    joinRefused(addresses.isEmpty() ? JoinNote::Kind::NameNotFound : JoinNote::Kind::IPv6Only, addressEdit);
 }
 
 void NetGameWindow::stopLookup() {
@@ -442,18 +541,18 @@ void NetGameWindow::join(const QHostAddress &address, std::uint16_t port, std::u
     session_ = net::Session::join(address.toString(), port, code, setup_.name, &error,
                                   {setup_.joinTimeoutMs, net::kProtocolVersion});
     if (!session_) {
-        joinRefused(openErrorText(error, address.toString(), port), addressEdit);
+        joinRefused(JoinNote::openFailed(error, address.toString(), port), addressEdit);
         return;
     }
     connect(session_.get(), &net::Session::established, this, &NetGameWindow::sessionEstablished);
     connect(session_.get(), &net::Session::failed, this, &NetGameWindow::sessionFailed);
     connectButton->setEnabled(false);
-    joinStatus->setText(tr("Соединение…"));
+    setJoinNote(JoinNote::Kind::Connecting);
 }
 
-void NetGameWindow::joinRefused(const QString &why, QLineEdit *fix) {
+void NetGameWindow::joinRefused(const JoinNote &why, QLineEdit *fix) {
     connectButton->setEnabled(true);
-    joinStatus->setText(why);
+    setJoinNote(why);
     fix->setFocus();
     fix->selectAll();
 }
@@ -482,7 +581,7 @@ void NetGameWindow::sessionFailed(net::Trouble trouble) {
     qCInfo(platform::logNet, "the join failed: %s", qUtf8Printable(text));
     // A guest's call that came to nothing: the page keeps what was typed, the field to mend chosen.
     if (pages->currentIndex() == 2 && trouble != net::Trouble::Lost) {
-        joinRefused(text, trouble == net::Trouble::WrongCode ? codeEdit : addressEdit);
+        joinRefused(JoinNote::troubled(trouble), trouble == net::Trouble::WrongCode ? codeEdit : addressEdit);
         return;
     }
     platform::showBox({platform::BoxKind::Warning, platform::kAppTitle, text});

@@ -130,8 +130,53 @@ class NetGameWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
+    // What the join page's status line says, with what its words are made from: kept so that the line can
+    // be worded again in another language.
+    struct JoinNote {
+        enum class Kind : std::uint8_t {
+            Nothing,
+            AddressFault,  // `fault` in what was `typed`
+            NoCode,
+            LookingUp,
+            LookupSilent,
+            NameNotFound,
+            IPv6Only,
+            OpenFailed,  // `error` calling `typed` on `port`
+            Connecting,
+            Trouble,  // `trouble`
+        };
+        // A note that needs nothing more than its kind.
+        JoinNote(Kind kind = Kind::Nothing) : kind(kind) {}
+        static JoinNote addressFault(JoinAddress::Fault fault, const QString &typed);
+        static JoinNote openFailed(net::OpenError error, const QString &address, std::uint16_t port);
+        static JoinNote troubled(net::Trouble trouble);
+
+        Kind kind;
+        JoinAddress::Fault fault = JoinAddress::Fault::None;
+        net::OpenError error = net::OpenError::None;
+        net::Trouble trouble = net::Trouble::Lost;
+        QString typed;
+        std::uint16_t port = 0;
+    };
+    enum class HostNote : std::uint8_t { Nothing, Waiting, Copied };
+    // What the router said, and the port and the address its words name.
+    struct RouterNote {
+        net::RouterOutcome outcome;
+        std::uint16_t port = 0;
+        QString here;  // this machine's first address, empty when it has none
+    };
+
+    // The captions in the language in use, and the status lines worded again.
+    void retranslate();
+    // The port, host status, router and join status lines, worded from what was last kept of each.
+    void wordStates();
+    QString hostWords() const;
+    QString routerWords() const;
+    QString joinWords() const;
+    void setJoinNote(const JoinNote &note);
     void sessionFailed(net::Trouble trouble);
     void sessionEstablished();
     void showFoundHosts();
@@ -140,7 +185,7 @@ class NetGameWindow : public QWidget {
     void join(const QHostAddress &address, std::uint16_t port, std::uint16_t code);
     void nameAnswered(const QList<QHostAddress> &addresses, std::uint16_t port, std::uint16_t code);
     void stopLookup();
-    void joinRefused(const QString &why, QLineEdit *fix);
+    void joinRefused(const JoinNote &why, QLineEdit *fix);
 
     NetGameSetup setup_;
     std::mt19937 codes_;  // the window's own generator: the match's generator is not drawn from
@@ -153,4 +198,17 @@ class NetGameWindow : public QWidget {
     net::BeaconListener *listener_ = nullptr;
     QPointer<net::Router> router_;
     bool handedOver_ = false;
+    std::uint16_t shownPort_ = 0;  // on the host page, once hosting
+    HostNote hostNote_ = HostNote::Nothing;
+    std::optional<RouterNote> routerNote_;  // none until the router's first outcome is shown
+    JoinNote joinNote_;
+    // The captions that are never read back.
+    QLabel *choiceTitle_ = nullptr;
+    QLabel *choiceNote_ = nullptr;
+    QLabel *addressesCaption_ = nullptr;
+    QLabel *hostCodeCaption_ = nullptr;
+    QLabel *invitationCaption_ = nullptr;
+    QLabel *addressCaption_ = nullptr;
+    QLabel *joinCodeCaption_ = nullptr;
+    QLabel *foundCaption_ = nullptr;
 };

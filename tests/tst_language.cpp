@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using settings::Language;
 
@@ -277,6 +278,39 @@ NetGameSetup netSetup() {
     return s;
 }
 
+// Brings «Сетевая игра» to a state its status lines word; false when the join page never got its answer.
+bool bringTo(NetGameWindow &w, const QString &state, std::uint16_t port) {
+    w.show();
+    if (state.startsWith(u"host")) {
+        w.startHosting();
+        net::RouterOutcome router;
+        if (state.contains(u"copied")) {
+            w.copyInvitation();
+            router.state = net::PortState::NotOpened;
+        } else {
+            router.state = net::PortState::Opened;
+            router.publicPort = 40001;
+            router.addressNotPublic = true;
+        }
+        w.showRouter(router);
+    } else if (state.startsWith(u"join")) {
+        w.openJoinPage();
+        w.addressEdit->setText(state.contains(u"mistyped") ? QStringLiteral("1.2.3.400")
+                                                           : QStringLiteral("127.0.0.1:%1").arg(port));
+        w.codeEdit->setText(QStringLiteral("1234"));
+        w.connectToHost();
+        return QTest::qWaitFor([&w] { return w.connectButton->isEnabled(); }, 5000);
+    }
+    return true;
+}
+
+// What the window shows, its code (drawn anew by each window) left out.
+QStringList netWindowTexts(NetGameWindow &w) {
+    QStringList texts = shownTexts(&w);
+    if (w.code()) texts.replaceInStrings(QStringLiteral("«%1»").arg(w.code()), QStringLiteral("«code»"));
+    return texts;
+}
+
 }  // namespace
 
 class TstLanguage : public QObject {
@@ -292,6 +326,8 @@ class TstLanguage : public QObject {
     void noTextCut();
     void netWindowTextsFit_data();
     void netWindowTextsFit();
+    void netWindowFollowsTheLanguage_data();
+    void netWindowFollowsTheLanguage();
 };
 
 // Russian without the line; English in every window once saved, the settings file untouched; Russian
@@ -499,6 +535,51 @@ void TstLanguage::netWindowTextsFit() {
     look(guest, 2);
     guest.cancel();
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(u'\n')));
+}
+
+void TstLanguage::netWindowFollowsTheLanguage_data() {
+    QTest::addColumn<Language>("from");
+    QTest::addColumn<QString>("state");
+    for (const Language from : {Language::Russian, Language::English})
+        for (const char *state : {"first page", "host page, copied, router not opened",
+                                  "host page, router behind a provider's NAT", "join page, mistyped address",
+                                  "join page, no host answers"})
+            QTest::addRow("from %s, %s", from == Language::Russian ? "Russian" : "English", state)
+                << from << QString::fromLatin1(state);
+}
+
+// «Сетевая игра» open while the language changes: every caption and every status line in the other language
+// at once, each line worded from what it said, just as a window opened in that language words it.
+void TstLanguage::netWindowFollowsTheLanguage() {
+    QFETCH(Language, from);
+    QFETCH(QString, state);
+    Game g;
+    const Language to = from == Language::Russian ? Language::English : Language::Russian;
+    if (from != languageInUse()) chooseInOptions(from);
+    NetGameSetup setup = netSetup();
+    setup.port = freePort();  // for the host, and for the guest a port where nobody answers
+    setup.joinTimeoutMs = 300;
+    const auto statusLines = [](const NetGameWindow &w) {
+        return QStringList{w.portLabel->text(), w.hostStatus->text(), w.routerLabel->text(),
+                           w.joinStatus->text()};
+    };
+    auto window = std::make_unique<NetGameWindow>(setup);
+    QVERIFY(bringTo(*window, state, setup.port));
+    const QStringList linesBefore = statusLines(*window);
+
+    chooseInOptions(to);
+    const QStringList shown = netWindowTexts(*window);
+    const QStringList lines = statusLines(*window);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!linesBefore[i].isEmpty()) QVERIFY2(lines[i] != linesBefore[i], qPrintable(lines[i]));
+    if (to == Language::English)
+        QVERIFY2(cyrillicIn(shown).isEmpty(), qPrintable(cyrillicIn(shown).join(u'\n')));
+    window.reset();  // its port, for the next one
+
+    NetGameWindow fresh(setup);
+    QVERIFY(bringTo(fresh, state, setup.port));
+    QCOMPARE(shown, netWindowTexts(fresh));
+    QVERIFY(g.boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(TstLanguage)
