@@ -7,7 +7,7 @@
 // too many lines, a name too long) is an empty table, with no box, and the next result writes it whole.
 //
 //   two WON DRAWN LOST FOR AGAINST          two players at one keyboard, as player 1 saw them
-//   bot STRENGTH WON DRAWN LOST FOR AGAINST against the bot (exact, strong, medium, easy)
+//   bot STRENGTH WON DRAWN LOST FOR AGAINST against the bot (exact, strong, medium, easy, beginner)
 //   net WON DRAWN LOST FOR AGAINST NAME     against a network partner; the name is the rest of the line
 //
 // Lines starting with # are comments. The rows stand in the order they were last played, the oldest first.
