@@ -9,9 +9,9 @@
 # maps the sink's frames onto that clock (the piece that came the soonest after its frames sets it; see
 # sound_strokes.cpp), finds each stroke's sound in the recording sample by sample against its file (whole,
 # both sides, every sample within 1), and gives the time from the key to its first frame on the server.
-# On each server the game chooses its driver as it does for a player: SDL's PulseAudio driver on PulseAudio,
-# SDL's PipeWire driver on PipeWire (`--env ZINTRA_SOUND_DEVICE=pulseaudio --only pipewire` measures SDL's
-# PulseAudio driver on pipewire-pulse instead). The PipeWire graph runs at 44.1 kHz here, so that nothing is
+# On each server the game chooses its driver as it does for a player: SDL's PulseAudio driver, on PulseAudio
+# and through pipewire-pulse on PipeWire (`--env ZINTRA_SOUND_DEVICE=pipewire --only pipewire` measures SDL's
+# PipeWire driver instead). The PipeWire graph runs at 44.1 kHz here, so that nothing is
 # resampled and the samples can be compared; a desktop's at 48 kHz resamples the game's stream.
 # Installs nothing. Needs: pulseaudio and pulseaudio-utils (pactl, parec); pipewire, pipewire-pulse and
 # wireplumber (Debian packages of the same names) for the second server; stress-ng, where --busy is to use it.

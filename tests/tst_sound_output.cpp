@@ -107,8 +107,6 @@ class TstSoundOutput : public QObject {
     void otherFormatsPlayConverted();
     void volumeScalesWhatGoesOut_data();
     void volumeScalesWhatGoesOut();
-    void pipeWireIsSeenAsTheServer_data();
-    void pipeWireIsSeenAsTheServer();
     void serverEnvironmentKeepsThePlayersOwn_data();
     void serverEnvironmentKeepsThePlayersOwn();
     void serverEnvironmentIsSetAsTheOutputOpens();
@@ -329,40 +327,6 @@ void TstSoundOutput::volumeScalesWhatGoesOut() {
     const QByteArray bytes(reinterpret_cast<const char *>(expected.data()),
                            qsizetype(expected.size() * sizeof(std::int16_t)));
     QVERIFY2(got.indexOf(bytes) >= 0, "the sound did not come out scaled sample by sample");
-}
-
-// The processes of a /proc of our own, by the names in their comm files; SDL's PipeWire driver is opened
-// first only where pipewire-pulse runs and no PulseAudio server does (PipeWire may run for video alone).
-void TstSoundOutput::pipeWireIsSeenAsTheServer_data() {
-    QTest::addColumn<QStringList>("processes");
-    QTest::addColumn<bool>("pipeWire");
-    QTest::newRow("nothing") << QStringList{} << false;
-    QTest::newRow("PulseAudio") << QStringList{"systemd", "pulseaudio"} << false;
-    QTest::newRow("PipeWire for video, PulseAudio for sound")
-        << QStringList{"pipewire", "wireplumber", "pulseaudio"} << false;
-    QTest::newRow("PipeWire alone, no pulse server") << QStringList{"pipewire", "wireplumber"} << false;
-    QTest::newRow("PipeWire with pipewire-pulse")
-        << QStringList{"pipewire", "pipewire-pulse", "wireplumber"} << true;
-    QTest::newRow("both servers") << QStringList{"pipewire-pulse", "pulseaudio"} << false;
-}
-
-void TstSoundOutput::pipeWireIsSeenAsTheServer() {
-    QFETCH(QStringList, processes);
-    QFETCH(bool, pipeWire);
-    QTemporaryDir proc;
-    QVERIFY(QDir(proc.path()).mkdir(QStringLiteral("self")));  // not a process: no digits
-    for (qsizetype i = 0; i < processes.size(); ++i) {
-        const QString pid = QString::number(100 + i);
-        QVERIFY(QDir(proc.path()).mkdir(pid));
-        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-        QVERIFY(comm.open(QIODevice::WriteOnly));
-        comm.write(processes[i].toUtf8() + '\n');
-    }
-    QFile selfComm(proc.filePath(QStringLiteral("self/comm")));
-    QVERIFY(selfComm.open(QIODevice::WriteOnly));
-    selfComm.write("pipewire-pulse\n");
-    selfComm.close();
-    QCOMPARE(platform::output::pipeWireServesSound(proc.path()), pipeWire);
 }
 
 namespace {

@@ -65,20 +65,21 @@ const SdlApi *Sdl::load() {
     void *library = ::dlopen(name_, RTLD_NOW | RTLD_LOCAL);
     SdlApi a{};
 #define ZINTRA_RESOLVE(f) resolve(library, "SDL_" #f, a.f)
-    const bool found =
-        library && ZINTRA_RESOLVE(SetHint) && ZINTRA_RESOLVE(SetHintWithPriority) &&
-        ZINTRA_RESOLVE(ResetHint) && ZINTRA_RESOLVE(GetError) && ZINTRA_RESOLVE(LogSetOutputFunction) &&
-        ZINTRA_RESOLVE(InitSubSystem) && ZINTRA_RESOLVE(QuitSubSystem) && ZINTRA_RESOLVE(WasInit) &&
-        ZINTRA_RESOLVE(Quit) && ZINTRA_RESOLVE(PumpEvents) && ZINTRA_RESOLVE(PeepEvents) &&
-        ZINTRA_RESOLVE(NumJoysticks) && ZINTRA_RESOLVE(IsGameController) &&
-        ZINTRA_RESOLVE(JoystickGetDeviceInstanceID) && ZINTRA_RESOLVE(GameControllerOpen) &&
-        ZINTRA_RESOLVE(GameControllerClose) && ZINTRA_RESOLVE(OpenAudioDevice) &&
-        ZINTRA_RESOLVE(CloseAudioDevice) && ZINTRA_RESOLVE(PauseAudioDevice) &&
-        ZINTRA_RESOLVE(GetCurrentAudioDriver) && ZINTRA_RESOLVE(SetThreadPriority) &&
-        ZINTRA_RESOLVE(RWFromConstMem) && ZINTRA_RESOLVE(LoadWAV_RW) && ZINTRA_RESOLVE(FreeWAV) &&
-        ZINTRA_RESOLVE(NewAudioStream) && ZINTRA_RESOLVE(AudioStreamPut) &&
-        ZINTRA_RESOLVE(AudioStreamFlush) && ZINTRA_RESOLVE(AudioStreamAvailable) &&
-        ZINTRA_RESOLVE(AudioStreamGet) && ZINTRA_RESOLVE(FreeAudioStream);
+    const bool found = library && ZINTRA_RESOLVE(SetHint) && ZINTRA_RESOLVE(SetHintWithPriority) &&
+                       ZINTRA_RESOLVE(ResetHint) && ZINTRA_RESOLVE(GetError) &&
+                       ZINTRA_RESOLVE(LogSetOutputFunction) && ZINTRA_RESOLVE(InitSubSystem) &&
+                       ZINTRA_RESOLVE(QuitSubSystem) && ZINTRA_RESOLVE(WasInit) && ZINTRA_RESOLVE(Quit) &&
+                       ZINTRA_RESOLVE(PumpEvents) && ZINTRA_RESOLVE(PeepEvents) &&
+                       ZINTRA_RESOLVE(NumJoysticks) && ZINTRA_RESOLVE(IsGameController) &&
+                       ZINTRA_RESOLVE(JoystickGetDeviceInstanceID) && ZINTRA_RESOLVE(GameControllerOpen) &&
+                       ZINTRA_RESOLVE(GameControllerClose) && ZINTRA_RESOLVE(OpenAudioDevice) &&
+                       ZINTRA_RESOLVE(CloseAudioDevice) && ZINTRA_RESOLVE(PauseAudioDevice) &&
+                       ZINTRA_RESOLVE(GetCurrentAudioDriver) && ZINTRA_RESOLVE(SetThreadPriority) &&
+                       ZINTRA_RESOLVE(LinuxSetThreadPriorityAndPolicy) && ZINTRA_RESOLVE(RWFromConstMem) &&
+                       ZINTRA_RESOLVE(LoadWAV_RW) && ZINTRA_RESOLVE(FreeWAV) &&
+                       ZINTRA_RESOLVE(NewAudioStream) && ZINTRA_RESOLVE(AudioStreamPut) &&
+                       ZINTRA_RESOLVE(AudioStreamFlush) && ZINTRA_RESOLVE(AudioStreamAvailable) &&
+                       ZINTRA_RESOLVE(AudioStreamGet) && ZINTRA_RESOLVE(FreeAudioStream);
 #undef ZINTRA_RESOLVE
     if (!found) {
         // The library stays loaded where it was: some other part of the process may hold it too.

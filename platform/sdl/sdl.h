@@ -33,7 +33,9 @@ struct SdlApi {
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
-    decltype(&SDL_SetThreadPriority) SetThreadPriority;  // of the thread that fills the device
+    // Of the thread that fills the device.
+    decltype(&SDL_SetThreadPriority) SetThreadPriority;
+    decltype(&SDL_LinuxSetThreadPriorityAndPolicy) LinuxSetThreadPriorityAndPolicy;
     // Wave files and their conversion.
     decltype(&SDL_RWFromConstMem) RWFromConstMem;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;

@@ -3,8 +3,6 @@
 // The sound output's one channel, as the wave players use it. What callers outside the players see of the
 // output is declared in soundoutput.h.
 
-#include <QString>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -23,10 +21,5 @@ void forget(const std::int16_t *samples);
 // the player has not set it: libpulse's latency for the stream (PULSE_LATENCY_MSEC), and the stream's role
 // "game" (PULSE_PROP_media.role), which SDL hands to PipeWire alone; a role in PULSE_PROP stays as well.
 void setServerEnvironment();
-
-// Whether PipeWire is the desktop's sound server: among the processes under `proc` (the system's /proc) is
-// pipewire-pulse, and no PulseAudio server of its own. Then SDL's PipeWire driver is opened first: SDL 2.26
-// goes through pipewire-pulse by itself, and its PulseAudio driver's stream breaks up there.
-bool pipeWireServesSound(const QString &proc);
 
 }  // namespace platform::output

@@ -6,7 +6,6 @@
 #include "platform/sound/outputformat.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -16,6 +15,9 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -51,11 +53,12 @@ Channel channel;
 std::atomic<int> volume{100};
 std::atomic<bool> muted{false};
 
-// SDL's PipeWire driver calls `fill` on PipeWire's own thread loop, which runs at the priority every thread
-// starts with, where SDL's other drivers call it on SDL's audio thread at SDL's time-critical one. On a busy
-// machine that thread woke too late for the server's next cycle, and the stream ran dry for one (512 frames):
-// its first call gives it SDL's time-critical priority, as SDL gives its own (by the player's SDL hints on
-// the policy, if any; through RealtimeKit where the system allows no more).
+// SDL's PipeWire driver, where the player names it, calls `fill` on PipeWire's own thread loop, at the
+// priority every thread starts with, where SDL's other drivers call it on SDL's audio thread at SDL's
+// time-critical one. That driver holds one buffer (512 frames) ahead of the server, so a thread that wakes
+// late leaves the stream dry for a cycle: its first call makes the thread real-time (round-robin, through
+// RealtimeKit where the system allows no more), or gives it SDL's time-critical priority where that is
+// refused.
 std::atomic<bool> raiseFiller{false};
 
 // The UI thread's alone.
@@ -63,9 +66,16 @@ SDL_AudioDeviceID device = 0;
 bool wanted = false;  // a match may sound: keep the output open
 QString recordPath;
 
+void raiseThisThread(const SdlApi &api) {
+    if (api.LinuxSetThreadPriorityAndPolicy(Sint64(::gettid()), SDL_THREAD_PRIORITY_TIME_CRITICAL,
+                                            SCHED_RR) == 0)
+        return;
+    api.SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+}
+
 void SDLCALL fill(void *, Uint8 *stream, int length) {
     if (raiseFiller.exchange(false)) {
-        if (const SdlApi *api = sdl().loaded()) api->SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+        if (const SdlApi *api = sdl().loaded()) raiseThisThread(*api);
     }
     auto *out = reinterpret_cast<std::int16_t *>(stream);
     const std::size_t room = std::size_t(length) / (sizeof(std::int16_t) * kOutputChannels);
@@ -166,20 +176,6 @@ void setServerEnvironment() {
         qputenv(kPulseRole, kStreamRole);
 }
 
-bool pipeWireServesSound(const QString &proc) {
-    bool pipeWire = false;
-    const QStringList pids = QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : pids) {
-        if (pid.isEmpty() || !pid.front().isDigit()) continue;
-        QFile comm(proc + u'/' + pid + u"/comm");
-        if (!comm.open(QIODevice::ReadOnly)) continue;
-        const QByteArray name = comm.readAll().trimmed();
-        if (name == "pulseaudio") return false;
-        pipeWire = pipeWire || name == "pipewire-pulse";
-    }
-    return pipeWire;
-}
-
 void open() {
     if (device != 0) return;
     Sdl &s = sdl();
@@ -187,10 +183,7 @@ void open() {
     if (!api) return;  // said once: the game is silent
     s.setCloser(Sdl::Part::Audio, closeDevice);
     const QByteArray driver = chosenDriver();
-    if (driver.isEmpty() && qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER") &&
-        pipeWireServesSound(QStringLiteral("/proc")))
-        device = openOn(*api, QByteArrayLiteral("pipewire"));
-    if (device == 0) device = openOn(*api, driver);
+    device = openOn(*api, driver);
     if (device != 0) {
         api->PauseAudioDevice(device, 0);
         return;

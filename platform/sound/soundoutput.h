@@ -6,9 +6,9 @@
 // closed when the title menu comes back, once the sound still playing has ended, so that the title costs
 // nothing. Players open it themselves on first use as well.
 //
-// It plays through SDL's own choice of driver (the desktop's sound server; SDL's PipeWire driver first where
-// PipeWire is that server, as SDL 2.26 would take pipewire-pulse), or the SDL audio driver named by
-// ZINTRA_SOUND_DEVICE ("none" plays nothing, on a silent clock). Where no device opens, it says so once on
+// It plays through SDL's own choice of driver (the desktop's sound server; where that is PipeWire, SDL 2.26
+// takes pipewire-pulse, whose buffer in the server holds up on a busy machine), or the SDL audio driver named
+// by ZINTRA_SOUND_DEVICE ("none" plays nothing, on a silent clock). Where no device opens, it says so once on
 // standard error and goes on silent, on the same clock; the next opening tries again.
 
 #include <QString>
