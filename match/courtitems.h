@@ -16,7 +16,8 @@
 #include <array>
 
 // The court window's pictures of the four figures, which FigureLook names: each loaded when the match asks
-// for it, so that a changed file shows at the next stroke, and a larger court's copy made once per load.
+// for it, so that a changed file shows at the next stroke, and a larger court's copy made once per picture
+// and size.
 class FigurePictures {
   public:
     FigurePictures();
@@ -29,15 +30,19 @@ class FigurePictures {
     void follow(const FigureLook &look);
     const platform::TransparentPicture &picture(FigureLook::Figure figure) const;
     // The picture on a larger court: each of its pixels a block, unsmoothed, `size` device pixels in all;
-    // made again only when the picture or the size changes.
+    // made only for pixels or a size it was not made for lately, so a swing's pictures are each scaled once.
     const QPixmap &scaledPixmap(FigureLook::Figure figure, const QSize &size, qreal devicePixelRatio) const;
 
   private:
+    struct Scaled {
+        qint64 source = 0;  // the cacheKey() of the image it was made from
+        QPixmap pixmap;
+    };
     struct Slot {
         platform::TransparentPicture picture;
         int generation = 0;  // the look's generation that was loaded
-        mutable QPixmap scaled;
-        mutable int scaledGeneration = -1;
+        // As many as the picture keeps decoded, the latest first.
+        mutable std::array<Scaled, platform::TransparentPicture::kKept> scaled;
     };
     std::array<Slot, 4> slots_;
 };

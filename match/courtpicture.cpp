@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 const QPixmap &CourtPicture::pixmap(qreal devicePixelRatio, qreal scale) const {
     const qreal ratio = devicePixelRatio > 1 ? 2 : 1;
     if (!pixmap_.isNull() && decodedFor_ == ratio && decodedScale_ == scale) return pixmap_;
@@ -57,12 +59,19 @@ const platform::TransparentPicture &FigurePictures::picture(FigureLook::Figure f
 const QPixmap &FigurePictures::scaledPixmap(FigureLook::Figure figure, const QSize &size,
                                             qreal devicePixelRatio) const {
     const Slot &slot = slots_[figure];
-    if (slot.scaledGeneration != slot.picture.generation() || slot.scaled.size() != size ||
-        slot.scaled.devicePixelRatio() != devicePixelRatio) {
-        slot.scaled = QPixmap::fromImage(
-            slot.picture.image().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        slot.scaled.setDevicePixelRatio(devicePixelRatio);
-        slot.scaledGeneration = slot.picture.generation();
+    const QImage &image = slot.picture.image();
+    auto &scaled = slot.scaled;
+    // A picture loaded again from the same bytes is the same image, cacheKey() and all.
+    auto it = std::find_if(scaled.begin(), scaled.end(), [&](const Scaled &s) {
+        return s.source == image.cacheKey() && s.pixmap.size() == size &&
+               s.pixmap.devicePixelRatio() == devicePixelRatio;
+    });
+    if (it == scaled.end()) {
+        it = scaled.end() - 1;
+        it->source = image.cacheKey();
+        it->pixmap = QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        it->pixmap.setDevicePixelRatio(devicePixelRatio);
     }
-    return slot.scaled;
+    std::rotate(scaled.begin(), it, it + 1);
+    return scaled.front().pixmap;
 }

@@ -167,6 +167,8 @@ class TestPlatform : public QObject {
     void pictureTransparency();
     void pictureLoadFails_data();
     void pictureLoadFails();
+    void pictureLoadedAgain_data();
+    void pictureLoadedAgain();
 
     // --- the ball's circle
     void hatchedCircleCopyIsTheDrawing_data();
@@ -987,6 +989,97 @@ void TestPlatform::pictureLoadFails() {
     // The picture can be loaded again afterwards.
     pic.LoadFromFile(dir.file("good.bmp"));
     QCOMPARE(pic.generation(), 2);
+}
+
+namespace {
+
+// What a figure's file holds at a load: "0", "1", ... distinct pictures of one size, "0+junk" picture 0 with
+// a megabyte after it (more than is kept), "missing" or "broken".
+QByteArray figureBytes(const QString &what) {
+    if (what == QStringLiteral("broken")) return "BM this is no bitmap at all";
+    const int n = what.section(u'+', 0, 0).toInt();
+    QImage img(6, 5, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 255));
+    img.setPixel(0, 4, qRgb(255, 0, 255));
+    img.setPixel(1 + n % 5, n / 5 % 4, qRgb(20 * n, 200, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP");
+    if (what.endsWith(QStringLiteral("+junk"))) bytes += QByteArray(1 << 20, '\0');
+    return bytes;
+}
+
+}  // namespace
+
+void TestPlatform::pictureLoadedAgain_data() {
+    QTest::addColumn<QStringList>("files");
+    // For each load, the load whose decoding the picture is after it: its own when the bytes were decoded
+    // afresh, an earlier one's when they were seen lately or the load failed and the picture stayed.
+    QTest::addColumn<QList<int>>("decodedAt");
+    QTest::newRow("the same bytes") << QStringList{"0", "0", "0"} << QList<int>{0, 0, 0};
+    QTest::newRow("one pixel changed, and back") << QStringList{"0", "1", "0"} << QList<int>{0, 1, 0};
+    QTest::newRow("a swing's files in turn")
+        << QStringList{"0", "1", "2", "0", "1", "2"} << QList<int>{0, 1, 2, 0, 1, 2};
+    QStringList pastTheKept{"0"};
+    QList<int> decodedPastTheKept{0};
+    for (int i = 1; i <= platform::TransparentPicture::kKept + 1; ++i) {
+        pastTheKept << QString::number(i % (platform::TransparentPicture::kKept + 1));
+        decodedPastTheKept << i;
+    }
+    QTest::newRow("more files than are kept") << pastTheKept << decodedPastTheKept;
+    QTest::newRow("removed, and back") << QStringList{"0", "missing", "0"} << QList<int>{0, 0, 0};
+    QTest::newRow("broken, then another") << QStringList{"0", "broken", "1"} << QList<int>{0, 0, 2};
+    QTest::newRow("changed, broken, and back")
+        << QStringList{"0", "1", "broken", "0"} << QList<int>{0, 1, 1, 0};
+    QTest::newRow("larger than is kept")
+        << QStringList{"0", "0+junk", "0+junk", "0"} << QList<int>{0, 1, 2, 0};
+}
+
+// A figure's file read at every load, as a match reads it at every phase of a swing: what it holds then
+// shows, a failed load keeps the picture it had, and bytes decoded lately are not decoded again.
+void TestPlatform::pictureLoadedAgain() {
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, decodedAt);
+    WorkDir dir;
+    const QString path = dir.file("fig.bmp");
+    platform::TransparentPicture pic;
+    QList<qint64> images, pixmaps;
+    int loads = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &what = files[i];
+        if (what == QStringLiteral("missing"))
+            QVERIFY(QFile::remove(path));
+        else
+            writeBytes(path, figureBytes(what));
+        const auto failure = failureOf([&] { pic.LoadFromFile(path); });
+        if (what == QStringLiteral("missing") || what == QStringLiteral("broken")) {
+            QVERIFY(failure);
+            QVERIFY2(failure->startsWith(what == QStringLiteral("missing") ? "Cannot open file "
+                                                                           : "Bitmap image is not valid: "),
+                     qPrintable(*failure));
+        } else {
+            QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+            ++loads;
+        }
+        QCOMPARE(pic.generation(), loads);
+        images << pic.image().cacheKey();
+        pixmaps << pic.pixmap().cacheKey();
+        const int at = decodedAt[i];
+        if (at == i) {
+            QVERIFY2(!images.mid(0, i).contains(images[i]), "bytes that changed were not decoded");
+            QVERIFY(!pixmaps.mid(0, i).contains(pixmaps[i]));
+        } else {
+            QVERIFY2(images[i] == images[at], "the same bytes were decoded again");
+            QCOMPARE(pixmaps[i], pixmaps[at]);
+        }
+        // The pixels are those of the file the picture was decoded from, as a picture of its own reads it.
+        platform::TransparentPicture fresh;
+        writeBytes(dir.file("fresh.bmp"), figureBytes(files[at]));
+        fresh.LoadFromFile(dir.file("fresh.bmp"));
+        QCOMPARE(pic.image(), fresh.image());
+        QCOMPARE(pic.pixmap().size(), fresh.image().size());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The swing of the racket on the value: which picture each figure of a player shows after a stroke key and
 // after each tick, for both players and both kinds of delay, a stroke during a swing, and a picture that
-// cannot be loaded. On the windows: the pictures loaded from their files, the box of a step that fails, and
-// the match waiting while that box is open.
+// cannot be loaded. On the windows: the pictures loaded from their files, the box of a step that fails, a
+// file changed between two strokes, and the match waiting while that box is open.
 
 #include "app/titlewindow.h"
 #include "match/courtwindow.h"
@@ -94,6 +94,23 @@ int shownPhase(int player) {
     return -1;
 }
 
+// Whether the court draws the figure with exactly the picture's pixels where it is not transparent; on a
+// larger court each is a block, whose top left pixel is looked at.
+bool drawnAs(const FigurePicture &fig, const QImage &picture) {
+    const QImage court = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const court::View &view = courtWindow().view();
+    const QPoint at = view.toWindow(fig.rect()).topLeft();
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 0) continue;
+            ++drawn;
+            const QPoint block(int(x * view.scale), int(y * view.scale));
+            if (court.pixel(at + block) != picture.pixel(x, y)) return false;
+        }
+    return drawn > 0;
+}
+
 }  // namespace
 
 class TstSwing : public QObject {
@@ -115,6 +132,8 @@ class TstSwing : public QObject {
     void picturesShown();
     void failedStepShown_data();
     void failedStepShown();
+    void fileBetweenStrokes_data();
+    void fileBetweenStrokes();
     void matchWaitsWhileTheBoxIsOpen_data();
     void matchWaitsWhileTheBoxIsOpen();
 };
@@ -383,6 +402,67 @@ void TstSwing::failedStepShown() {
     // The next tick does not try the failed picture again; a delay that is no integer fails every tick.
     courtWindow().timerTick();
     QCOMPARE(g.boxes.boxes.size(), delayValid ? 1 : 2);
+}
+
+// A swing picture's file between two strokes, at 1x and on a larger court: the same bytes show the very
+// picture decoded at the first stroke, new bytes their own picture, and a file removed or broken fails the
+// second stroke with its box while the figure keeps its rest picture.
+void TstSwing::fileBetweenStrokes_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("box");  // how it starts; none when empty
+    QTest::newRow("the same bytes") << "same" << 1.0 << "";
+    QTest::newRow("the same bytes, larger court") << "same" << 2.0 << "";
+    QTest::newRow("new bytes") << "new" << 1.0 << "";
+    QTest::newRow("new bytes, larger court") << "new" << 2.0 << "";
+    QTest::newRow("removed") << "removed" << 1.0 << "Cannot open file ";
+    QTest::newRow("broken, larger court") << "broken" << 2.0 << "Bitmap image is not valid: ";
+}
+
+void TstSwing::fileBetweenStrokes() {
+    QFETCH(QString, change);
+    QFETCH(qreal, scale);
+    QFETCH(QString, box);
+    Game g;
+    if (scale != 1) courtWindow().placeAt({scale, QRect(QPoint(0, 0), court::kCourtSize * scale)});
+    setUpStrokes(played(), 0);
+    const Side &side = played().sides[0];
+    const FigurePicture &fig = side.racketRight.Visible ? side.racketRight : side.racketLeft;
+    const Stems st = stemsOf(1);
+    const QString stem = fig.Picture.figure() == st.main ? st.mainStem : st.twinStem;
+    const QString file = FigureLook::file(fig.Picture.figure(), FigureLook::Swing1);
+    courtWindow().keyTyped(kKey1);
+    const qint64 firstStroke = courtWindow().figureImage(fig.Picture.figure()).cacheKey();
+    QVERIFY(drawnAs(fig, pictureFile(stem + "1")));
+    courtWindow().timerTick();
+    courtWindow().timerTick();
+    QCOMPARE(shownPhase(1), 0);
+    QVERIFY(drawnAs(fig, pictureFile(stem)));
+
+    QImage expected = pictureFile(stem + "1");
+    if (change == "same") {
+        writeBytes(g.dir.file(file), g.dir.read(file));
+    } else if (change == "new") {
+        writeBytes(g.dir.file(file), g.dir.read("image/p2right1.bmp"));
+        expected = pictureFile("p2right1");
+    } else {
+        if (change == "removed")
+            QVERIFY(QFile::remove(g.dir.file(file)));
+        else
+            writeBytes(g.dir.file(file), "BM this is no bitmap at all");
+        expected = pictureFile(stem);
+    }
+    courtWindow().keyTyped(kKey1);
+    if (box.isEmpty()) {
+        QVERIFY(g.boxes.boxes.isEmpty());
+    } else {
+        QCOMPARE(g.boxes.boxes.size(), 1);
+        QVERIFY2(g.boxes.boxes[0].text.startsWith(box + file), qPrintable(g.boxes.boxes[0].text));
+    }
+    QCOMPARE(courtWindow().figureImage(fig.Picture.figure()), expected);
+    if (change == "same") QCOMPARE(courtWindow().figureImage(fig.Picture.figure()).cacheKey(), firstStroke);
+    QVERIFY(fig.Visible);
+    QVERIFY(drawnAs(fig, expected));
 }
 
 void TstSwing::matchWaitsWhileTheBoxIsOpen_data() {
