@@ -7,6 +7,7 @@
 #include "match/courtwindow.h"
 #include "match/networkmatch.h"
 #include "net/session.h"
+#include "tests/fixture.h"
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -26,7 +27,8 @@
 namespace netpair {
 
 // Passes datagrams between the guest and the host, until cut; with `loss`, drops that share of them, drawn
-// from a fixed seed. Counts what it passed on.
+// from a fixed seed. Counts what it passed on. With keepGuestAfter(bytes), once a datagram of the host's
+// holds those bytes, nothing more of the guest's reaches the host.
 class Relay {
   public:
     explicit Relay(std::uint16_t hostPort) : hostPort_(hostPort) {
@@ -41,9 +43,14 @@ class Relay {
                         held_.push_back(d.data());
                     else if (guestPort_ != 0)
                         socket_.writeDatagram(d.data(), QHostAddress::LocalHost, guestPort_);
+                    if (!keepGuestAfter_.isEmpty() && d.data().contains(keepGuestAfter_))
+                        keepingGuest_ = true;
                 } else {
                     guestPort_ = std::uint16_t(d.senderPort());
-                    socket_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
+                    if (keepingGuest_)
+                        ++keptFromGuest_;
+                    else
+                        socket_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
                 }
             }
         });
@@ -60,6 +67,8 @@ class Relay {
             held_.clear();
         });
     }
+    void keepGuestAfter(QByteArray bytes) { keepGuestAfter_ = std::move(bytes); }
+    int keptFromGuest() const { return keptFromGuest_; }
     bool cut = false;
     double loss = 0;
 
@@ -71,6 +80,9 @@ class Relay {
     int passed_ = 0;
     bool holding_ = false;
     std::vector<QByteArray> held_;
+    QByteArray keepGuestAfter_;
+    bool keepingGuest_ = false;
+    int keptFromGuest_ = 0;
 };
 
 // A host and a guest agreed through the relay, each driving its own network match.

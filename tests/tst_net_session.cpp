@@ -5,6 +5,7 @@
 
 #include "net/beacon.h"
 #include "net/session.h"
+#include "tests/netpair.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -152,40 +153,6 @@ class Strangers {
     std::vector<Wrong> wrong_;
     QUdpSocket forged_;
     QTimer timer_;
-};
-
-// Passes datagrams between a guest and a host; once a datagram of the host's holds the given bytes, nothing
-// more of the guest's reaches the host.
-class Relay {
-  public:
-    Relay(std::uint16_t hostPort, QByteArray holdGuestAfter)
-        : hostPort_(hostPort), holdGuestAfter_(std::move(holdGuestAfter)) {
-        socket_.bind(QHostAddress::LocalHost, 0);
-        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
-            while (socket_.hasPendingDatagrams()) {
-                const QNetworkDatagram d = socket_.receiveDatagram();
-                if (d.senderPort() == hostPort_) {
-                    if (d.data().contains(holdGuestAfter_)) holding = true;
-                    if (guestPort_ != 0) socket_.writeDatagram(d.data(), QHostAddress::LocalHost, guestPort_);
-                } else {
-                    guestPort_ = std::uint16_t(d.senderPort());
-                    if (holding)
-                        ++held;
-                    else
-                        socket_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
-                }
-            }
-        });
-    }
-    std::uint16_t port() const { return socket_.localPort(); }
-    bool holding = false;
-    int held = 0;
-
-  private:
-    QUdpSocket socket_;
-    std::uint16_t hostPort_;
-    std::uint16_t guestPort_ = 0;
-    QByteArray holdGuestAfter_;
 };
 
 // A listener on a port of its own; another program may take a free port first, so a few are tried.
@@ -345,11 +312,12 @@ void TestNetSession::guestGetsInPastStrangers() {
 void TestNetSession::hostThatGivesUpIsToldSo() {
     auto host = openHost();
     QVERIFY(host);
-    Relay relay(host->port(), terms().name);  // the host's name travels in its Welcome
+    netpair::Relay relay(host->port());
+    relay.keepGuestAfter(terms().name);  // the host's name travels in its Welcome
     auto guest = joinAt(relay.port(), 4271, "Guest");
     QSignalSpy failed(guest.get(), &net::Session::failed);
     QSignalSpy established(guest.get(), &net::Session::established);
-    QTRY_VERIFY_WITH_TIMEOUT(relay.held > 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(relay.keptFromGuest() > 0, 3000);
     QVERIFY(!host->isEstablished());
     host.reset();
     QVERIFY(failed.wait(3000));
