@@ -10,8 +10,12 @@
 #include "platform/core/errors.h"
 #include "platform/text/cp1251.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -130,6 +134,15 @@ CreditsWindow &credits() {
 
 Match &played() {
     return windows().court->local().value();
+}
+
+bool courtOnScreenIsWhole() {
+    QCoreApplication::processEvents();
+    CourtWindow &court = courtWindow();
+    const QImage shown =
+        court.screen()->grabWindow(court.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = court.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown == whole;
 }
 
 Game::Game() {

@@ -65,6 +65,9 @@ OptionsWindow &options();
 CreditsWindow &credits();
 // The value of the match played at this keyboard, which the court shows.
 Match &played();
+// Whether what the court window shows now, from its backing store, is the court painted whole: a repaint of
+// only what changed left nothing behind.
+bool courtOnScreenIsWhole();
 
 // A fresh game: its own working directory, new windows (so every state starts anew), recorded boxes.
 class Game {

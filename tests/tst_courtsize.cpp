@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,18 +20,6 @@ Q_DECLARE_METATYPE(settings::WindowSize)
 namespace {
 
 const QRect kScreen(0, 0, 1920, 1080);
-
-// What the window shows now, from its backing store, against the court painted whole.
-bool onScreenIsWhole() {
-    QCoreApplication::processEvents();
-    const QImage shown = courtWindow()
-                             .screen()
-                             ->grabWindow(courtWindow().winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shown == whole;
-}
 
 // The first pixel in `r` that is not `colour`, if any.
 std::optional<QPoint> firstNot(const QImage &image, const QRect &r, QRgb colour) {
@@ -214,14 +201,14 @@ void CourtSizeTest::fullScreenAndBack() {
     QCOMPARE(shown.pixel(10, 540), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(1910, 540), qRgb(0, 0, 0));
     QVERIFY(shown.pixel(700, 540) != qRgb(0, 0, 0));
-    QVERIFY(onScreenIsWhole());
+    QVERIFY(courtOnScreenIsWhole());
 
     QTest::keyClick(&courtWindow(), Qt::Key_F11);
     QVERIFY(!courtWindow().fullScreenCourt());
     QCOMPARE(courtWindow().geometry(), windowed);
     QCOMPARE(panel().geometry(), QRect(847, 48, 227, 54));
     QCOMPARE(played().sides[0].dx, p1DX);
-    QVERIFY(onScreenIsWhole());
+    QVERIFY(courtOnScreenIsWhole());
 }
 
 void CourtSizeTest::repaintLeavesNothingBehind_data() {
@@ -252,7 +239,7 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
     played().sides[1].dx = -10;
     played().animDelay = 1;
     courtWindow().syncView();
-    QVERIFY(onScreenIsWhole());
+    QVERIFY(courtOnScreenIsWhole());
     for (int tick = 1; tick <= 45; ++tick) {
         if (tick == 5) courtWindow().player1Name.Caption = QStringLiteral("НИН");
         if (tick == 20)
@@ -264,7 +251,7 @@ void CourtSizeTest::repaintLeavesNothingBehind() {
             courtWindow().serviceMessage.Caption = QStringLiteral("Переход подачи");
             courtWindow().syncView();
         }
-        QVERIFY2(onScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
+        QVERIFY2(courtOnScreenIsWhole(), qPrintable(QStringLiteral("tick %1").arg(tick)));
     }
 }
 

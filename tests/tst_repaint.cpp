@@ -4,7 +4,6 @@
 #include "match/courtwindow.h"
 #include "tests/fixture.h"
 
-#include <QScreen>
 #include <QTest>
 
 class TstRepaint : public QObject {
@@ -13,22 +12,6 @@ class TstRepaint : public QObject {
     void longNamesShowTheirStart_data();
     void longNamesShowTheirStart();
 };
-
-namespace {
-
-// What the window shows now, from its backing store, against the court painted whole.
-bool onScreenIsWhole() {
-    QCoreApplication::processEvents();
-    const QImage shown = courtWindow()
-                             .screen()
-                             ->grabWindow(courtWindow().winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage whole = courtWindow().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shown == whole;
-}
-
-}  // namespace
 
 void TstRepaint::longNamesShowTheirStart_data() {
     QTest::addColumn<QString>("letter");
@@ -50,7 +33,7 @@ void TstRepaint::longNamesShowTheirStart() {
     QVERIFY(courtWindow().player1Name.shown().text().size() < 10'000);
     QVERIFY(courtWindow().player1Name.textRect().right() < 3 * courtWindow().width());
     const QImage whole = courtWindow().grab().toImage();
-    QVERIFY(onScreenIsWhole());
+    QVERIFY(courtOnScreenIsWhole());
 
     courtWindow().player1Name.Caption = letter.repeated(600);
     courtWindow().player2Name.Caption = letter.repeated(600);
